@@ -1,0 +1,34 @@
+#include "lha/crc16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrow::lha {
+namespace {
+
+std::uint16_t crc_of(const std::string& s) {
+    return crc16_update(0, reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+TEST(Crc16, KnownValues) {
+    // CRC-16/ARC check value.
+    EXPECT_EQ(crc_of("123456789"), 0xBB3D);
+    EXPECT_EQ(crc_of(""), 0x0000);
+    EXPECT_EQ(crc_of("A"), 0x30C0);
+}
+
+TEST(Crc16, SplitAnywhereGivesTheSameValue) {
+    std::vector<std::uint8_t> data(1000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    const std::uint16_t whole = crc16_update(0, data.data(), data.size());
+    for (std::size_t cut : {0u, 1u, 7u, 8u, 9u, 500u, 999u, 1000u}) {
+        std::uint16_t crc = crc16_update(0, data.data(), cut);
+        crc = crc16_update(crc, data.data() + cut, data.size() - cut);
+        EXPECT_EQ(crc, whole) << "cut at " << cut;
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::lha
