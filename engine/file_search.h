@@ -1,0 +1,49 @@
+// The platform's file search: listing a folder's entries, in the order the
+// file system gives them, and asking whether a path names a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrow::engine {
+
+struct FoundEntry {
+    std::string name;
+    bool folder = false;  // a folder, or a link to one
+};
+
+// Which folder an open search lists, to recognise a folder reached twice.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// One open folder search; closed when the object goes.
+class FolderSearch {
+public:
+    // Opens the folder named by `pattern` (see search_folder); is_open() tells
+    // whether it can be listed.
+    explicit FolderSearch(const std::string& pattern);
+    ~FolderSearch();
+    FolderSearch(const FolderSearch&) = delete;
+    FolderSearch& operator=(const FolderSearch&) = delete;
+
+    bool is_open() const { return dir_ != nullptr; }
+    FolderIdentity identity() const { return identity_; }
+
+    // The next entry, "." and ".." and hidden entries included; false at the end.
+    bool next(FoundEntry& entry);
+
+private:
+    void* dir_ = nullptr;
+    FolderIdentity identity_;
+};
+
+// Whether `path` names something that exists and is not a folder.
+bool names_existing_file(const std::string& path);
+
+// The process's current folder; throws std::runtime_error when it cannot be found.
+std::string current_folder();
+
+}  // namespace kestrow::engine
