@@ -31,6 +31,9 @@ public:
     // The references must outlive the checker.
     Checker(ResultSink& lists, ArchiveTest& archive_test, const CheckSettings& settings,
             TextRules rules);
+    virtual ~Checker() = default;
+    Checker(const Checker&) = delete;
+    Checker& operator=(const Checker&) = delete;
 
     // Called between entries and during long archive tests, at most every ~30 ms.
     void set_idle_hook(IdleHook hook) { idle_.set_hook(std::move(hook)); }
@@ -45,9 +48,20 @@ public:
     // Checks folder + name: ALL first, then the archive test, then OK or NG.
     void CheckEntry(const std::string& folder, const std::string& name);
 
-private:
-    void check_path(const std::string& path);
+protected:
+    // What happens to a path that is to be checked, and to a named path that
+    // is not there. Another way of running the checks (in parallel, committed
+    // in order) overrides both.
+    virtual void check_path(const std::string& path);
+    virtual void record_not_found(const std::string& path);
 
+    // Lets the idle hook run if its interval has passed.
+    void poke_idle() { idle_.poke(); }
+
+    ResultSink& lists() { return lists_; }
+    ArchiveTest& archive_test() { return archive_test_; }
+
+private:
     ResultSink& lists_;
     ArchiveTest& archive_test_;
     const CheckSettings& settings_;

@@ -43,6 +43,9 @@ private:
 // Whether `path` names something that exists and is not a folder.
 bool names_existing_file(const std::string& path);
 
+// Whether `path` names an existing folder (or a link to one).
+bool names_existing_folder(const std::string& path);
+
 // The process's current folder; throws std::runtime_error when it cannot be found.
 std::string current_folder();
 

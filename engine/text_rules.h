@@ -54,6 +54,10 @@ struct SearchFolder {
 };
 SearchFolder search_folder(std::string_view folder, const TextRules& rules);
 
+// Whether full_path() needs the current folder to expand `path` (it is not
+// absolute; on Windows also a path rooted on the current drive, or "C:name").
+bool needs_current_folder(std::string_view path, const TextRules& rules);
+
 // The full path of `path`: a relative path is resolved against `current_folder`
 // (itself a full path), "." and ".." components are folded and repeated
 // separators joined; nothing is checked on disk. A trailing separator is kept.

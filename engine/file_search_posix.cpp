@@ -1,0 +1,78 @@
+// The file search on POSIX systems, through opendir/readdir.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/file_search.h"
+
+namespace kestrow::engine {
+
+FolderSearch::FolderSearch(const std::string& pattern) {
+    DIR* dir = opendir(pattern.c_str());
+    if (dir == nullptr) return;
+    struct stat info {};
+    if (fstat(dirfd(dir), &info) != 0) {
+        closedir(dir);
+        return;
+    }
+    dir_ = dir;
+    identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FolderSearch::~FolderSearch() {
+    if (dir_ != nullptr) closedir(static_cast<DIR*>(dir_));
+}
+
+bool FolderSearch::next(FoundEntry& entry) {
+    if (dir_ == nullptr) return false;
+    DIR* dir = static_cast<DIR*>(dir_);
+    // A read error ends the listing like its end does.
+    const dirent* found = readdir(dir);
+    if (found == nullptr) return false;
+    entry.name = found->d_name;
+    switch (found->d_type) {
+        case DT_DIR:
+            entry.folder = true;
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            // A link counts as a folder when what it leads to is one.
+            struct stat info {};
+            entry.folder =
+                fstatat(dirfd(dir), found->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            break;
+        }
+        default:
+            entry.folder = false;
+    }
+    return true;
+}
+
+bool names_existing_file(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool names_existing_folder(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string current_folder() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            throw std::runtime_error(std::string("Cannot determine the current folder: ") +
+                                     std::strerror(errno));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+}  // namespace kestrow::engine

@@ -1,0 +1,60 @@
+#include "engine/result_lists.h"
+
+#include <algorithm>
+
+namespace kestrow::engine {
+
+namespace {
+
+// Makes room for one more element, so that the push_back after it cannot throw.
+template <typename T>
+void reserve_one_more(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(16, v.capacity() * 2));
+}
+
+}  // namespace
+
+const std::vector<std::string>& ResultLists::lines(ListId list) const {
+    return lines_[static_cast<int>(list)];
+}
+
+void ResultLists::append(ListId list, std::string line, std::string reason) {
+    auto& target = lines_[static_cast<int>(list)];
+    reserve_one_more(target);
+    if (list == ListId::Ng) reserve_one_more(ng_reasons_);
+
+    const std::size_t index = target.size();
+    for (ListObserver* observer : observers_)
+        observer->about_to_append(list, index);
+    target.push_back(std::move(line));
+    if (list == ListId::Ng) ng_reasons_.push_back(std::move(reason));
+    for (ListObserver* observer : observers_)
+        observer->appended(list, index);
+}
+
+void ResultLists::clear() {
+    for (ListId list : kAllLists) {
+        for (ListObserver* observer : observers_)
+            observer->about_to_clear(list);
+        // Swapping with an empty vector gives the memory back, not only the lines.
+        std::vector<std::string>().swap(lines_[static_cast<int>(list)]);
+        if (list == ListId::Ng) std::vector<std::string>().swap(ng_reasons_);
+        for (ListObserver* observer : observers_)
+            observer->cleared(list);
+    }
+}
+
+std::string_view ResultLists::reason(ListId list, std::size_t index) const {
+    if (list != ListId::Ng) return {};
+    return ng_reasons_.at(index);
+}
+
+void ResultLists::add_observer(ListObserver* observer) {
+    observers_.push_back(observer);
+}
+
+void ResultLists::remove_observer(ListObserver* observer) {
+    std::erase(observers_, observer);
+}
+
+}  // namespace kestrow::engine
