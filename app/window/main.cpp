@@ -1,0 +1,21 @@
+// The program entry: the application object, the main window, the message loop.
+#include <QString>
+
+#include "engine/lha_archive_test.h"
+#include "ui/app_title.h"
+#include "ui/application.h"
+#include "ui/kw_main.h"
+#include "ui/qt_dialogs.h"
+
+int main(int argc, char** argv) {
+    using namespace kestrow;
+    const QString title = ui::application_title(QString::fromLocal8Bit(argv[0]));
+    ui::QtDialogs dialogs(title);
+    ui::Application app(argc, argv, dialogs);
+    QApplication::setApplicationName(title);
+
+    engine::LhaArchiveTest archive_test;
+    ui::TForm1 Form1(dialogs, archive_test);
+    Form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,344 @@
+#include "ui/kw_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/host_text_rules.h"
+#include "ui/dialogs.h"
+#include "ui/error_handler.h"
+#include "ui/fonts.h"
+
+namespace kestrow::ui {
+namespace {
+
+using engine::ListId;
+
+const QString kStartCaption = QStringLiteral("検査開始");
+const QString kStopCaption = QStringLiteral("中止");
+const QString kFinished = QStringLiteral("終了しました");
+const QString kInterrupted = QStringLiteral("検査を中断しました");
+const QString kChooserCaption = QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択");
+
+// The designed window is 459 x 326 pixels with its frame at 96 dpi; without
+// caption, borders and menu that leaves 451 x 280 for the pages and the panel.
+constexpr int kClientWidth = 451;
+constexpr int kPagesAndPanelHeight = 280;
+constexpr int kPanelHeight = 54;
+constexpr int kDelBatPanelHeight = 33;
+
+template <class Widget>
+Widget* place(Widget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+std::string local_bytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+}  // namespace
+
+// Puts the window back into its idle look when a check leaves btnStartClick,
+// also when the scan throws; a close asked for during the check happens then.
+class TForm1::IdleLookOnExit {
+public:
+    explicit IdleLookOnExit(TForm1& form) : form_(form) {}
+    ~IdleLookOnExit() {
+        form_.show_appended_lines();
+        form_.SetControlsEnabled(true);
+        form_.btnStart->setText(kStartCaption);
+        QApplication::restoreOverrideCursor();
+        form_.show_status();
+        if (form_.close_requested_) {
+            form_.close_requested_ = false;
+            QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+    IdleLookOnExit(const IdleLookOnExit&) = delete;
+    IdleLookOnExit& operator=(const IdleLookOnExit&) = delete;
+
+private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      all_model_(lists_, ListId::All),
+      ok_model_(lists_, ListId::Ok),
+      ng_model_(lists_, ListId::Ng),
+      checker_(lists_, archive_test, *this, engine::host_text_rules()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrow Version 1.00"));
+    setFont(proportional_gothic(12));
+
+    create_menu();
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(create_pages(), 1);
+    layout->addWidget(create_settings_panel());
+    setCentralWidget(client);
+    status_ = std::make_unique<StatusLine>(statusBar());
+
+    // Panel1 comes first in the tab order, then the pages.
+    setTabOrder(btnStart, edtDir);
+    setTabOrder(edtDir, chkSubDir);
+    setTabOrder(chkSubDir, cbExt);
+    setTabOrder(cbExt, PageControl1);
+
+    checker_.set_idle_hook([this] { dispatch_events(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { show_status(); });
+    connect(lbList3->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { show_status(); });
+
+    move(35, 103);
+    resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +
+                             statusBar()->sizeHint().height());
+    FormCreate();
+    show_status();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::create_menu() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    New1 = File1->addAction(QStringLiteral("&New"));
+    New1->setObjectName(QStringLiteral("New1"));
+    Save1 = File1->addAction(QStringLiteral("&Save"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    File1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents2 = Help1->addAction(QStringLiteral("&Contents"));
+    Contents2->setObjectName(QStringLiteral("Contents2"));
+    About1 = Help1->addAction(QStringLiteral("&About..."));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    connect(New1, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { New1Click(); }); });
+    connect(Exit1, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { Exit1Click(); }); });
+}
+
+QFrame* TForm1::create_settings_panel() {
+    Panel1 = new QFrame;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setFixedHeight(kPanelHeight);
+
+    Directory = place(new QLabel(QStringLiteral("Directory"), Panel1), "Directory", 8, 8, 50, 13);
+    Directory->adjustSize();
+    edtDir = place(new QLineEdit(Panel1), "edtDir", 60, 4, 121, 20);
+    sbDirChoice = place(new QToolButton(Panel1), "sbDirChoice", 184, 4, 21, 21);
+    sbDirChoice->setText(QStringLiteral("..."));
+    sbDirChoice->setFocusPolicy(Qt::NoFocus);
+    chkSubDir =
+        place(new QCheckBox(QStringLiteral("SubDirectory"), Panel1), "chkSubDir", 220, 8, 85, 13);
+    chkSubDir->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
+    chkSubDir->resize(chkSubDir->sizeHint().expandedTo(chkSubDir->size()));
+    chkSubDir->setChecked(true);
+    cbExt = place(new QComboBox(Panel1), "cbExt", 60, 28, 145, 20);
+    cbExt->setEditable(true);
+    cbExt->addItems({QStringLiteral("*.lzh"), QStringLiteral("*.*")});
+    cbExt->setCurrentText(QStringLiteral("*.lzh"));
+    btnStart = place(new QPushButton(kStartCaption, Panel1), "btnStart", 356, 16, 75, 25);
+
+    connect(btnStart, &QPushButton::clicked, this,
+            [this] { run_guarded(dialogs_, [this] { btnStartClick(btnStart); }); });
+    connect(sbDirChoice, &QToolButton::clicked, this,
+            [this] { run_guarded(dialogs_, [this] { sbDirChoiceClick(); }); });
+    return Panel1;
+}
+
+QTabWidget* TForm1::create_pages() {
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    tsList1 = new QWidget;
+    tsList1->setObjectName(QStringLiteral("tsList1"));
+    lbList1 = create_list(QStringLiteral("lbList1"), all_model_);
+    (new QVBoxLayout(tsList1))->addWidget(lbList1);
+
+    tsList2 = new QWidget;
+    tsList2->setObjectName(QStringLiteral("tsList2"));
+    lbList2 = create_list(QStringLiteral("lbList2"), ok_model_);
+    (new QVBoxLayout(tsList2))->addWidget(lbList2);
+
+    tsList3 = new QWidget;
+    tsList3->setObjectName(QStringLiteral("tsList3"));
+    Panel2 = new QWidget;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(kDelBatPanelHeight);
+    sbDelBat = place(new QToolButton(Panel2), "sbDelBat", 8, 4, 81, 21);
+    sbDelBat->setText(QStringLiteral("Make Del Bat"));
+    sbDelBat->setFocusPolicy(Qt::NoFocus);
+    lbList3 = create_list(QStringLiteral("lbList3"), ng_model_);
+    auto* ng_layout = new QVBoxLayout(tsList3);
+    ng_layout->addWidget(Panel2);
+    ng_layout->addWidget(lbList3, 1);
+
+    for (QWidget* page : {tsList1, tsList2, tsList3}) {
+        page->layout()->setContentsMargins(0, 0, 0, 0);
+        page->layout()->setSpacing(0);
+    }
+    PageControl1->addTab(tsList1, QStringLiteral("ALL"));
+    PageControl1->addTab(tsList2, QStringLiteral("OK"));
+    PageControl1->addTab(tsList3, QStringLiteral("NG"));
+    return PageControl1;
+}
+
+QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
+    auto* list = new QListView;
+    list->setObjectName(name);
+    list->setFont(fixed_gothic(15));
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    list->setPalette(palette);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setUniformItemSizes(true);
+    list->setModel(&model);
+    // The selection follows the newest line, which scrolls it into view.
+    connect(&model, &QAbstractItemModel::rowsInserted, list,
+            [list, &model](const QModelIndex&, int, int last) {
+                const QModelIndex newest = model.index(last);
+                list->setCurrentIndex(newest);
+                list->scrollTo(newest);
+            });
+    return list;
+}
+
+void TForm1::FormCreate() {
+    FAutoStart = false;
+    PageControl1->setCurrentWidget(tsList1);
+    edtDir->setText(QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+std::string TForm1::mask_text() const {
+    return local_bytes(cbExt->currentText());
+}
+
+bool TForm1::sub_dirs() const {
+    return chkSubDir->isChecked();
+}
+
+bool TForm1::abort_requested() const {
+    return FAbort;
+}
+
+bool TForm1::checking() const {
+    return btnStart->text() != kStartCaption;
+}
+
+void TForm1::SetControlsEnabled(bool enabled) {
+    edtDir->setEnabled(enabled);
+    cbExt->setEnabled(enabled);
+    sbDirChoice->setEnabled(enabled);
+    chkSubDir->setEnabled(enabled);
+    File1->menuAction()->setEnabled(enabled);
+    Help1->menuAction()->setEnabled(enabled);
+}
+
+void TForm1::btnStartClick(QObject* Sender) {
+    if (checking()) {
+        FAbort = true;
+        return;
+    }
+    FAbort = false;
+    SetControlsEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    btnStart->setText(kStopCaption);
+
+    const IdleLookOnExit idle_look(*this);
+    status_->start_check(lists_);
+    checker_.SearchDir(local_bytes(edtDir->text()));
+    show_appended_lines();
+    show_status();
+    // The end message shows while the window still has its checking look.
+    if (Sender == btnStart && !close_requested_) {
+        dialogs_.show_message(FAbort ? kInterrupted : kFinished);
+    }
+}
+
+void TForm1::dispatch_events() {
+    show_appended_lines();
+    show_status();
+    QCoreApplication::processEvents();
+}
+
+void TForm1::show_appended_lines() {
+    all_model_.sync();
+    ok_model_.sync();
+    ng_model_.sync();
+}
+
+void TForm1::show_status() {
+    if (checking()) {
+        status_->show_checking(lists_);
+        return;
+    }
+    QString note;
+    const QModelIndex selected_ng = lbList3->currentIndex();
+    if (PageControl1->currentWidget() == tsList3 && selected_ng.isValid()) {
+        note = QString::fromUtf8(
+            lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
+    }
+    status_->show_idle(lists_, note);
+}
+
+void TForm1::sbDirChoiceClick() {
+    // The chooser opens at the folder in edtDir when there is one, else at the
+    // process's current folder; it returns the folder without a trailing
+    // separator (the root keeps its own).
+    const QFileInfo typed(edtDir->text());
+    const QString start = typed.isDir() ? typed.absoluteFilePath() : QDir::currentPath();
+    const std::optional<QString> chosen = dialogs_.choose_directory(this, kChooserCaption, start);
+    if (!chosen) return;
+    edtDir->setText(QDir::toNativeSeparators(QDir::cleanPath(*chosen)));
+}
+
+void TForm1::New1Click() {
+    lists_.clear();
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!checking()) {
+        event->accept();
+        return;
+    }
+    // The check runs inside btnStartClick further down the stack: ask it to
+    // stop, and close once it has unwound.
+    FAbort = true;
+    close_requested_ = true;
+    event->ignore();
+}
+
+}  // namespace kestrow::ui

@@ -1,0 +1,110 @@
+// The main window: the settings row, the Start/Stop button, the three result
+// pages and the File and Help menus, with the handlers that run a check.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "engine/archive_test.h"
+#include "engine/check_settings.h"
+#include "engine/checker.h"
+#include "engine/result_lists.h"
+#include "ui/result_list_model.h"
+#include "ui/status_line.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace kestrow::ui {
+
+class Dialogs;
+
+class TForm1 : public QMainWindow, private engine::CheckSettings {
+    Q_OBJECT
+public:
+    // Every archive goes through `archive_test`; every dialog through `dialogs`.
+    TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start/Stop: starts a check while idle, requests a stop while checking.
+    // The end message is shown only when `Sender` is btnStart itself.
+    void btnStartClick(QObject* Sender);
+    void sbDirChoiceClick();
+    void New1Click();
+    void Exit1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class IdleLookOnExit;
+
+    // The check settings, read from the controls while a scan runs.
+    std::string mask_text() const override;
+    bool sub_dirs() const override;
+    bool abort_requested() const override;
+
+    void FormCreate();
+    void SetControlsEnabled(bool enabled);
+    bool checking() const;
+
+    // Shows what the check appended and lets the window handle its pending events.
+    void dispatch_events();
+    void show_appended_lines();
+    void show_status();
+
+    void create_menu();
+    QFrame* create_settings_panel();
+    QTabWidget* create_pages();
+    QListView* create_list(const QString& name, ResultListModel& model);
+
+    Dialogs& dialogs_;
+    engine::ResultLists lists_;
+    ResultListModel all_model_;
+    ResultListModel ok_model_;
+    ResultListModel ng_model_;
+    engine::Checker checker_;
+
+    bool FAbort = false;
+    bool FAutoStart = false;
+    bool close_requested_ = false;
+
+    QMenu* File1 = nullptr;
+    QAction* New1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Contents2 = nullptr;
+    QAction* About1 = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Directory = nullptr;
+    QLineEdit* edtDir = nullptr;
+    QToolButton* sbDirChoice = nullptr;
+    QCheckBox* chkSubDir = nullptr;
+    QComboBox* cbExt = nullptr;
+    QPushButton* btnStart = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* tsList1 = nullptr;
+    QWidget* tsList2 = nullptr;
+    QWidget* tsList3 = nullptr;
+    QListView* lbList1 = nullptr;
+    QListView* lbList2 = nullptr;
+    QListView* lbList3 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QToolButton* sbDelBat = nullptr;
+
+    std::unique_ptr<StatusLine> status_;
+};
+
+}  // namespace kestrow::ui

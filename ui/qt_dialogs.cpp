@@ -1,0 +1,33 @@
+#include "ui/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/arrow_cursor.h"
+#include "ui/message_box.h"
+
+namespace kestrow::ui {
+
+QtDialogs::QtDialogs(QString title) : title_(std::move(title)) {}
+
+void QtDialogs::show_message(const QString& text) {
+    MessageBox(title_, text).run();
+}
+
+void QtDialogs::show_error(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    const ArrowCursor arrow;
+    box.exec();
+}
+
+std::optional<QString> QtDialogs::choose_directory(QWidget* parent, const QString& caption,
+                                                   const QString& start) {
+    // QFileDialog leaves the process's current folder alone, so relative paths
+    // typed later still resolve against the folder the program started in.
+    const QString chosen = QFileDialog::getExistingDirectory(parent, caption, start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace kestrow::ui

@@ -1,0 +1,36 @@
+// One result list (ALL, OK or NG) as a Qt list model for its list view.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include "engine/result_lists.h"
+
+namespace kestrow::ui {
+
+// Rows appended to the result list are announced to the views in batches: at
+// the next event dispatch, or when sync() is called. The model keeps no copy
+// of the lines; a row is turned into text only when a view draws it.
+class ResultListModel : public QAbstractListModel, private engine::ListObserver {
+    Q_OBJECT
+public:
+    ResultListModel(engine::ResultLists& lists, engine::ListId list, QObject* parent = nullptr);
+    ~ResultListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Announces every row appended since the last announcement.
+    void sync();
+
+private:
+    void appended(engine::ListId list, std::size_t index) override;
+    void about_to_clear(engine::ListId list) override;
+    void cleared(engine::ListId list) override;
+
+    engine::ResultLists& lists_;
+    engine::ListId list_;
+    int shown_ = 0;             // rows the views know of
+    bool sync_posted_ = false;  // a sync() is queued for the next event dispatch
+};
+
+}  // namespace kestrow::ui
