@@ -1,0 +1,119 @@
+#include "archive_layout.h"
+
+#include <cstring>
+
+#include "damage.h"
+#include "member_header.h"
+
+namespace kestrow::lha {
+namespace {
+
+// Bytes that must be present to judge whether a header begins: up to the level byte.
+constexpr std::size_t kHeaderProbe = kLevelOffset + 1;
+
+bool is_lower(std::uint8_t c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_digit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// Executables of MS-DOS/Windows, AmigaOS, Human68K, Atari TOS and MS-DOS .COM files.
+bool starts_like_program(std::span<const std::uint8_t> b) {
+    auto starts_with = [&](std::initializer_list<std::uint8_t> magic) {
+        return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
+    };
+    return starts_with({'M', 'Z'}) || starts_with({0x00, 0x00, 0x03, 0xF3}) ||
+           starts_with({'H', 'U'}) || starts_with({0x60, 0x1A}) || starts_with({0xE9}) ||
+           starts_with({0xEB});
+}
+
+// Behind a stub only a header of a known shape counts as the archive's start:
+// program code and texts may hold other bytes that merely look like a method id.
+// `b` holds at least kHeaderProbe bytes.
+bool header_begins(const std::uint8_t* b) {
+    const std::uint8_t* id = b + 2;
+    if (!(id[0] == '-' && (id[1] == 'l' || id[1] == 'p') && is_lower(id[2]) &&
+          (is_lower(id[3]) || is_digit(id[3])) && id[4] == '-'))
+        return false;
+    switch (b[kLevelOffset]) {
+        case 0:
+        case 1:
+            return b[0] >= 22;
+        case 2:
+            return (b[0] | b[1] << 8) >= 26;
+        case 3:
+            return b[0] == 4 && b[1] == 0;
+        default:
+            return false;
+    }
+}
+
+// PMarc's self-extracting stub begins with a pseudo-header: size byte H, a
+// checksum over bytes 2 .. H+1, the id -pms- and at offset 7 the length of
+// the stub code. The archive starts behind the pseudo-header and the code.
+void skip_pmarc_stub(ByteSource& src) {
+    const std::size_t header_size = src.peek(1)[0] + std::size_t{2};
+    const auto b = src.peek(header_size);
+    if (header_size < 11 || b.size() < header_size)
+        throw Damage(damaged_header(0, "self-extracting stub header cut short"));
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < header_size; ++i)
+        sum += b[i];
+    if ((sum & 0xFF) != b[1]) throw Damage(at_offset("header checksum error", 0));
+    const std::uint64_t code_length = b[7] | b[8] << 8 | b[9] << 16 | std::uint64_t{b[10]} << 24;
+    const std::uint64_t start = header_size + code_length;
+    if (start >= src.size()) throw Damage("not an LHA archive");
+    src.seek(start);
+}
+
+// Looks for the first header behind a program stub.
+void search_behind_stub(ByteSource& src) {
+    const std::uint64_t limit = std::min(src.size(), kStubSearchLimit);
+    for (std::uint64_t offset = 1; offset < limit;) {
+        src.seek(offset);
+        const auto window = src.peek(ByteSource::kMaxPeek);
+        if (window.size() < kHeaderProbe) break;
+        const std::size_t positions = window.size() - kHeaderProbe + 1;
+        for (std::size_t i = 0; i < positions && offset + i < limit; ++i) {
+            if (header_begins(&window[i])) {
+                src.seek(offset + i);
+                return;
+            }
+        }
+        offset += positions;
+    }
+    throw Damage("not an LHA archive");
+}
+
+}  // namespace
+
+void find_first_header(ByteSource& src) {
+    src.seek(0);
+    const auto b = src.peek(kHeaderProbe);
+    if (b.empty()) throw Damage("empty file");
+    if (b.size() >= 7 && looks_like_method_id(&b[2])) {
+        if (std::memcmp(&b[2], "-pms-", 5) == 0) skip_pmarc_stub(src);
+        return;  // a plain archive: its first header must be sound, no search
+    }
+    if (!starts_like_program(b)) throw Damage("not an LHA archive");
+    search_behind_stub(src);
+}
+
+bool header_follows(ByteSource& src) {
+    const auto b = src.peek(kHeaderProbe);
+    if (b.empty()) return false;  // end of file
+    if (b.size() >= 7 && looks_like_method_id(&b[2])) {
+        if (b[0] != 0) return true;
+        // A zero byte is the end marker, unless it is the low byte of the size
+        // of a level-2 header (a multiple of 256 bytes long).
+        return b.size() == kHeaderProbe && b[kLevelOffset] == 2;
+    }
+    if (b[0] == 0) return false;  // end marker
+    // Too few bytes left for a method id, but they begin like a header.
+    if (b.size() < 7 && b.size() >= 3 && b[2] == '-')
+        throw Damage(at_offset("header cut short", src.position()));
+    return false;  // trailing bytes that cannot begin a header
+}
+
+}  // namespace kestrow::lha

@@ -1,0 +1,79 @@
+// The archive walk: the first header, then every member's header and data up
+// to the end of the archive.
+#include "check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "archive_layout.h"
+#include "byte_source.h"
+#include "damage.h"
+#include "file_source.h"
+#include "member_data.h"
+#include "member_header.h"
+
+namespace kestrow::lha {
+namespace {
+
+Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
+    std::string reason;
+    try {
+        find_first_header(src);
+        do {
+            const MemberHeader header = read_member_header(src);
+            check_member_data(src, header, progress);
+        } while (header_follows(src));
+    } catch (const Damage& damage) {
+        reason = damage.what();
+    }
+    // A read error looks like an early end of the file; name the real cause.
+    if (!src.read_error().empty()) return {false, "cannot read: " + src.read_error()};
+    return {reason.empty(), reason};
+}
+
+std::string error_text(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Verdict check_file(const char* path, const ProgressHook& progress) {
+    if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
+    // Non-blocking, so that a named pipe or device cannot hold the check up.
+    const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return {false, "cannot open: " + error_text(errno)};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return {false, "cannot open: " + error_text(errno)};
+    if (S_ISDIR(info.st_mode)) return {false, "is a folder"};
+    if (!S_ISREG(info.st_mode)) return {false, "not a regular file"};
+    if (info.st_size == 0) return {false, "empty file"};
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    FileSource src(fd.get(), static_cast<std::uint64_t>(info.st_size));
+    return check_archive(src, progress);
+}
+
+Verdict check_buffer(std::span<const std::uint8_t> archive, const ProgressHook& progress) {
+    if (archive.empty()) return {false, "empty file"};
+    BufferSource src(archive);
+    return check_archive(src, progress);
+}
+
+}  // namespace kestrow::lha

@@ -1,0 +1,44 @@
+#include "file_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace kestrow::lha {
+
+FileSource::FileSource(int fd, std::uint64_t size)
+    : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kBufferSize)) {
+    size_ = size;
+    window_ = cur_ = end_ = buffer_.get();
+}
+
+void FileSource::fill(std::size_t n) {
+    // Keep the unread bytes, moved to the front, and read behind them.
+    const std::size_t kept = static_cast<std::size_t>(end_ - cur_);
+    window_offset_ = position();
+    std::memmove(buffer_.get(), cur_, kept);
+    window_ = cur_ = buffer_.get();
+    end_ = cur_ + kept;
+    while (static_cast<std::size_t>(end_ - cur_) < n && read_error_.empty()) {
+        std::uint8_t* free_space = buffer_.get() + (end_ - window_);
+        const std::size_t room = kBufferSize - static_cast<std::size_t>(end_ - window_);
+        const ssize_t got = ::pread(fd_, free_space, room, static_cast<off_t>(next_read_));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            read_error_ = std::error_code(errno, std::generic_category()).message();
+            break;
+        }
+        if (got == 0) break;
+        end_ += got;
+        next_read_ += static_cast<std::uint64_t>(got);
+    }
+}
+
+void FileSource::restart_at(std::uint64_t offset) {
+    window_ = cur_ = end_ = buffer_.get();
+    window_offset_ = next_read_ = offset;
+}
+
+}  // namespace kestrow::lha

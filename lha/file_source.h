@@ -1,0 +1,27 @@
+// An archive read from an open file through one fixed buffer.
+#pragma once
+
+#include <memory>
+
+#include "byte_source.h"
+
+namespace kestrow::lha {
+
+class FileSource final : public ByteSource {
+public:
+    // Large reads keep stored data fast; the buffer is the only memory taken.
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    // Reads from `fd` (not owned), whose size is `size`.
+    FileSource(int fd, std::uint64_t size);
+
+private:
+    void fill(std::size_t n) override;
+    void restart_at(std::uint64_t offset) override;
+
+    int fd_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint64_t next_read_ = 0;  // file offset of the byte after end_
+};
+
+}  // namespace kestrow::lha

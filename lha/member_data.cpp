@@ -1,0 +1,65 @@
+#include "member_data.h"
+
+#include "damage.h"
+#include "decoder.h"
+#include "methods.h"
+
+namespace kestrow::lha {
+namespace {
+
+// A member's compressed bytes: never more than its compressed size.
+class MemberInput final : public CompressedInput {
+public:
+    MemberInput(ByteSource& src, std::uint64_t size) : src_(src), left_(size) {}
+
+    std::span<const std::uint8_t> next_chunk() override {
+        const auto run = src_.take(left_);
+        left_ -= run.size();
+        return run;
+    }
+
+    std::uint64_t left() const { return left_; }
+
+private:
+    ByteSource& src_;
+    std::uint64_t left_;
+};
+
+}  // namespace
+
+void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress) {
+    const Method method = find_method(header.method);
+    switch (method.kind) {
+        case MethodKind::unsupported:
+            throw Damage("unsupported method " + method_text(header.method));
+        case MethodKind::folder:
+            // A folder or link entry has no data; bytes here would be skipped unchecked.
+            if (header.compressed_size != 0)
+                throw Damage(damaged_header(header.offset, "folder entry with data"));
+            return;
+        case MethodKind::stored:
+            if (header.compressed_size != header.original_size)
+                throw Damage(in_member("wrong size", header.name));
+            break;
+        case MethodKind::compressed:
+            break;
+    }
+    if (header.compressed_size > src.size() - src.position())
+        throw Damage(in_member("data ends early", header.name));
+
+    MemberInput in(src, header.compressed_size);
+    DecodedOutput out(&progress);
+    if (header.original_size > 0) {
+        const DecodeResult result = method.decode(in, header.original_size, out);
+        if (result.error == DecodeError::data_ends_early)
+            throw Damage(in_member("data ends early", header.name));
+        if (result.error == DecodeError::bad_data)
+            throw Damage(in_member("bad compressed data", header.name) + " (" + result.detail +
+                         ")");
+    }
+    if (out.size() != header.original_size) throw Damage(in_member("wrong size", header.name));
+    if (out.crc() != header.crc) throw Damage(in_member("CRC mismatch", header.name));
+    if (src.skip(in.left()) != in.left()) throw Damage(in_member("data ends early", header.name));
+}
+
+}  // namespace kestrow::lha

@@ -1,0 +1,35 @@
+// Reading one member header (levels 0 to 3, with its extended headers) and
+// judging it: check values, sizes and the extended-header chain.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "byte_source.h"
+
+namespace kestrow::lha {
+
+struct MemberHeader {
+    std::uint64_t offset = 0;  // where the header starts in the archive
+    std::array<std::uint8_t, 5> method{};
+    unsigned level = 0;
+    std::uint64_t compressed_size = 0;
+    std::uint64_t original_size = 0;
+    std::uint16_t crc = 0;  // CRC-16 of the original data
+    std::string name;       // folder and file name as stored, folders ending in '/'
+};
+
+// Offset of the level byte in every header level.
+inline constexpr std::size_t kLevelOffset = 20;
+
+// True when the five bytes at `id` can be a method id: '-', any three bytes, '-'.
+inline bool looks_like_method_id(const std::uint8_t* id) {
+    return id[0] == '-' && id[4] == '-';
+}
+
+// Reads the header at the source's position and leaves the source at the
+// member's data. Throws Damage when the header is cut short or unsound.
+MemberHeader read_member_header(ByteSource& src);
+
+}  // namespace kestrow::lha
