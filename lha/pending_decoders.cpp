@@ -30,17 +30,5 @@ DecodeResult decode_lhx(CompressedInput&, std::uint64_t, DecodedOutput&) {
 DecodeResult decode_lh3(CompressedInput&, std::uint64_t, DecodedOutput&) {
     return not_yet();
 }
-DecodeResult decode_lh1(CompressedInput&, std::uint64_t, DecodedOutput&) {
-    return not_yet();
-}
-DecodeResult decode_lh2(CompressedInput&, std::uint64_t, DecodedOutput&) {
-    return not_yet();
-}
-DecodeResult decode_lzs(CompressedInput&, std::uint64_t, DecodedOutput&) {
-    return not_yet();
-}
-DecodeResult decode_lz5(CompressedInput&, std::uint64_t, DecodedOutput&) {
-    return not_yet();
-}
 
 }  // namespace kestrow::lha
