@@ -1,0 +1,159 @@
+// The file check: CheckFile for named paths, CheckEntry, and the OK/NG decision.
+#include "engine/checker.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "engine/result_lists.h"
+#include "temp_tree.h"
+
+namespace kestrow::engine {
+namespace {
+
+using testing::CurrentFolder;
+using testing::FixedSettings;
+using testing::RecordingArchiveTest;
+using testing::TempTree;
+using Lines = std::vector<std::string>;
+
+const TextRules kPosix{no_lead_byte, PathStyle::Posix};
+
+struct NamedCase {
+    std::string argument;  // as given, relative to the tree
+    std::string recorded;  // ALL line, relative to the tree
+    bool tested;           // whether the archive test is called
+    ListId verdict_list;   // OK or NG when tested
+};
+
+TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.file("bad.txt");
+    tree.file("star*.lzh");
+    tree.folder("sub");
+    const NamedCase cases[] = {
+        {"a.lzh", "a.lzh", true, ListId::Ok},
+        {"sub/../a.lzh", "a.lzh", true, ListId::Ok},
+        {"./sub/./../a.lzh", "a.lzh", true, ListId::Ok},
+        {"bad.txt", "bad.txt", true, ListId::Ng},      // any extension is tested
+        {"star*.lzh", "star*.lzh", true, ListId::Ok},  // '*' is an ordinary byte here
+        {"*.lzh", "*.lzh:Not Found", false, ListId::All},
+        {"sub", "sub:Not Found", false, ListId::All},
+        {"missing.lzh", "missing.lzh:Not Found", false, ListId::All},
+        {"a.lzh/", "a.lzh/:Not Found", false, ListId::All},
+    };
+    const CurrentFolder here(tree.root());
+    for (const NamedCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        ResultLists lists;
+        RecordingArchiveTest archive;
+        FixedSettings settings;
+        Checker checker(lists, archive, settings, kPosix);
+        checker.CheckFile(c.argument);
+
+        const std::string recorded = tree.path(c.recorded);
+        EXPECT_EQ(lists.lines(ListId::All), Lines{recorded});
+        if (c.tested) {
+            EXPECT_EQ(archive.paths(), Lines{recorded});
+            EXPECT_EQ(lists.lines(c.verdict_list), Lines{recorded});
+            EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 1u);
+        } else {
+            EXPECT_TRUE(archive.paths().empty());
+            EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 0u);
+        }
+    }
+}
+
+TEST(CheckFile, AbsolutePathAndRepeatedChecksAreRecordedEachTime) {
+    TempTree tree;
+    tree.file("a.lzh");
+    ResultLists lists;
+    RecordingArchiveTest archive;
+    FixedSettings settings;
+    Checker checker(lists, archive, settings, kPosix);
+    checker.CheckFile(tree.path("a.lzh"));
+    checker.CheckFile(tree.path("a.lzh"));
+    const Lines twice{tree.path("a.lzh"), tree.path("a.lzh")};
+    EXPECT_EQ(lists.lines(ListId::All), twice);
+    EXPECT_EQ(lists.lines(ListId::Ok), twice);
+    EXPECT_EQ(archive.paths(), twice);
+}
+
+TEST(CheckEntry, JoinsFolderAndNameAndDecidesOnTheLowByteOnly) {
+    struct AnswerCase {
+        int value;
+        ListId list;
+    };
+    const AnswerCase cases[] = {
+        {1, ListId::Ok},     {0, ListId::Ng},  {0x100, ListId::Ng},
+        {0x101, ListId::Ok}, {-1, ListId::Ok}, {0x7FFFFF00, ListId::Ng},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        ResultLists lists;
+        RecordingArchiveTest archive([&](const std::string&) {
+            return ArchiveAnswer{c.value, "why"};
+        });
+        FixedSettings settings;
+        Checker checker(lists, archive, settings, kPosix);
+        // The entry is not looked up: the scan has just found it.
+        checker.CheckEntry("/nowhere/", "x.lzh");
+        EXPECT_EQ(lists.lines(ListId::All), Lines{"/nowhere/x.lzh"});
+        EXPECT_EQ(lists.lines(c.list), Lines{"/nowhere/x.lzh"});
+        EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 1u);
+        if (c.list == ListId::Ng) {
+            EXPECT_EQ(lists.reason(ListId::Ng, 0), "why");
+        }
+    }
+}
+
+TEST(CheckEntry, PathStandsInAllWhileTheTestRuns) {
+    ResultLists lists;
+    std::size_t all_during_test = 0;
+    RecordingArchiveTest archive([&](const std::string&) {
+        all_during_test = lists.size(ListId::All);
+        EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 0u);
+        return ArchiveAnswer{1, ""};
+    });
+    FixedSettings settings;
+    Checker checker(lists, archive, settings, kPosix);
+    checker.CheckEntry("/d/", "a.lzh");
+    EXPECT_EQ(all_during_test, 1u);
+}
+
+TEST(CheckEntry, ErrorsOfTheProgramPropagate) {
+    FixedSettings settings;
+    {
+        ResultLists lists;
+        RecordingArchiveTest archive(
+            [](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
+        Checker checker(lists, archive, settings, kPosix);
+        EXPECT_THROW(checker.CheckEntry("/d/", "a.lzh"), std::bad_alloc);
+    }
+    {
+        struct FailingSink final : ResultSink {
+            void append(ListId list, std::string, std::string) override {
+                if (list == ListId::Ok) throw std::runtime_error("list full");
+            }
+        } sink;
+        RecordingArchiveTest archive;
+        Checker checker(sink, archive, settings, kPosix);
+        EXPECT_THROW(checker.CheckEntry("/d/", "a.lzh"), std::runtime_error);
+    }
+}
+
+TEST(Checker, IdleHookRunsDuringTheArchiveTest) {
+    ResultLists lists;
+    RecordingArchiveTest archive;  // calls the progress hook once per test
+    FixedSettings settings;
+    Checker checker(lists, archive, settings, kPosix);
+    int idle_calls = 0;
+    checker.set_idle_hook([&] { ++idle_calls; });
+    checker.CheckEntry("/d/", "a.lzh");
+    EXPECT_EQ(idle_calls, 1);
+}
+
+}  // namespace
+}  // namespace kestrow::engine

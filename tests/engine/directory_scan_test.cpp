@@ -1,0 +1,267 @@
+// SearchDir over real temporary folder trees.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "engine/checker.h"
+#include "engine/result_lists.h"
+#include "temp_tree.h"
+
+namespace kestrow::engine {
+namespace {
+
+using testing::CurrentFolder;
+using testing::FixedSettings;
+using testing::RecordingArchiveTest;
+using testing::TempTree;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const TextRules kPosix{no_lead_byte, PathStyle::Posix};
+
+Lines sorted(Lines lines) {
+    std::ranges::sort(lines);
+    return lines;
+}
+
+// Runs SearchDir on `folder` and returns the lists; the archive test is recorded.
+struct Scan {
+    ResultLists lists;
+    RecordingArchiveTest archive;
+    FixedSettings settings;
+
+    Scan() = default;
+    explicit Scan(RecordingArchiveTest::Answer answer) : archive(std::move(answer)) {}
+
+    void run(const std::string& folder) {
+        Checker checker(lists, archive, settings, kPosix);
+        checker.SearchDir(folder);
+    }
+    const Lines& all() const { return lists.lines(ListId::All); }
+};
+
+void make_mixed_tree(const TempTree& tree) {
+    for (const char* name : {"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", "readme.txt", "noext",
+                             ".hidden.lzh", "arc.lzh.bak", "x.lha", "odd.lz?", "sub/inner.lzh",
+                             "sub/deeper/deep.LZH", "sub/deeper/notes.txt"}) {
+        tree.file(name);
+    }
+}
+
+struct MaskCase {
+    std::string mask;
+    bool subdirs;
+    Lines checked;  // relative to the tree
+};
+
+TEST(SearchDir, MaskAndSubFolderSwitchChooseTheFiles) {
+    const Lines lzh_top{"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", ".hidden.lzh"};
+    Lines lzh_all = lzh_top;
+    lzh_all.insert(lzh_all.end(), {"sub/inner.lzh", "sub/deeper/deep.LZH"});
+    const MaskCase cases[] = {
+        {"*.lzh", true, lzh_all},
+        {"ABC*.LZH", true, lzh_all},
+        {"x.Lzh", true, lzh_all},
+        {"*.lzh", false, lzh_top},
+        {"*.*",
+         true,
+         {"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", "readme.txt", "noext", ".hidden.lzh",
+          "arc.lzh.bak", "x.lha", "odd.lz?", "sub/inner.lzh", "sub/deeper/deep.LZH",
+          "sub/deeper/notes.txt"}},
+        {"*", true, {"noext"}},
+        {"", true, {"noext"}},
+        {"*.lzh;*.lha", true, {"x.lha"}},
+        // Wildcards in the filter are plain characters: only a name with a
+        // literal '?' matches (a name Windows would not allow at all).
+        {"*.lz?", true, {"odd.lz?"}},
+    };
+    TempTree tree;
+    make_mixed_tree(tree);
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.mask + (c.subdirs ? " with sub-folders" : " without sub-folders"));
+        Scan scan;
+        scan.settings.mask = c.mask;
+        scan.settings.subdirs = c.subdirs;
+        scan.run(tree.root());
+
+        Lines expected;
+        for (const std::string& name : c.checked)
+            expected.push_back(tree.path(name));
+        EXPECT_EQ(sorted(scan.all()), sorted(expected));
+        // One test per path, with the path exactly as recorded, in the same order.
+        EXPECT_EQ(scan.archive.paths(), scan.all());
+        EXPECT_EQ(scan.lists.size(ListId::Ok) + scan.lists.size(ListId::Ng), scan.all().size());
+        for (std::size_t i = 0; i < scan.lists.size(ListId::Ng); ++i) {
+            EXPECT_NE(scan.lists.line(ListId::Ng, i).find("bad"), std::string::npos);
+            EXPECT_EQ(scan.lists.reason(ListId::Ng, i), "damaged data");
+        }
+    }
+}
+
+// Depth first, each folder in the order the file system lists it.
+void expected_walk(const fs::path& folder, Lines& out) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_directory()) {
+            expected_walk(entry.path(), out);
+        } else {
+            out.push_back(entry.path().string());
+        }
+    }
+}
+
+TEST(SearchDir, VisitsDepthFirstInFileSystemOrder) {
+    TempTree tree;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        tree.file("f" + n + ".lzh");
+        tree.file("d" + n + "/g" + n + ".lzh");
+        tree.file("d" + n + "/e/h" + n + ".lzh");
+    }
+    Scan scan;
+    scan.settings.mask = "*.*";
+    scan.run(tree.root());
+    Lines expected;
+    expected_walk(tree.root(), expected);
+    EXPECT_EQ(scan.all().size(), 18u);
+    EXPECT_EQ(scan.all(), expected);
+}
+
+TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
+    TempTree tree;
+    tree.file("sub/inner.lzh");
+    tree.file("sub/deeper/deep.lzh");
+    const CurrentFolder here(tree.root());
+    for (const std::string& folder : Lines{"sub", "sub/", "./sub"}) {
+        SCOPED_TRACE(folder);
+        Scan scan;
+        scan.run(folder);
+        const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+        EXPECT_EQ(sorted(scan.all()), sorted({prefix + "inner.lzh", prefix + "deeper/deep.lzh"}));
+    }
+}
+
+TEST(SearchDir, MissingStartFolderOrFileAddsNothing) {
+    TempTree tree;
+    tree.file("plain.lzh");
+    for (const std::string& folder : Lines{tree.path("missing"), tree.path("plain.lzh")}) {
+        Scan scan;
+        scan.run(folder);
+        EXPECT_TRUE(scan.all().empty());
+        EXPECT_TRUE(scan.archive.paths().empty());
+    }
+}
+
+TEST(SearchDir, StopEndsTheWalkAfterTheEntryBeingTestedAtAnyDepth) {
+    TempTree tree;
+    for (const char* name :
+         {"a1.lzh", "a2.lzh", "s/b1.lzh", "s/b2.lzh", "s/t/c1.lzh", "s/t/c2.lzh", "u/d1.lzh"}) {
+        tree.file(name);
+    }
+    const int descriptors = testing::open_descriptor_count();
+    for (std::size_t stop_after = 0; stop_after <= 7; ++stop_after) {
+        SCOPED_TRACE(stop_after);
+        Scan scan;
+        // The stop is requested from inside an archive test, as a window would.
+        scan.settings.abort = [&] { return scan.archive.paths().size() >= stop_after; };
+        scan.run(tree.root());
+        EXPECT_EQ(scan.all().size(), stop_after);
+        EXPECT_EQ(scan.lists.size(ListId::Ok), stop_after);
+        EXPECT_EQ(testing::open_descriptor_count(), descriptors);
+    }
+}
+
+TEST(SearchDir, LinksToFoldersAreEnteredButNeverInACycle) {
+    TempTree tree;
+    tree.file("a/x.lzh");
+    tree.file("b/y.lzh");
+    tree.link("a/up", "..");      // back to the start folder
+    tree.link("a/self", ".");     // to its own folder
+    tree.link("a/to-b", "../b");  // a sibling: no cycle
+    tree.link("c.lzh", "a/x.lzh");
+    Scan scan;
+    scan.run(tree.root());
+    EXPECT_EQ(sorted(scan.all()), sorted({tree.path("a/x.lzh"), tree.path("b/y.lzh"),
+                                          tree.path("a/to-b/y.lzh"), tree.path("c.lzh")}));
+
+    Scan flat;
+    flat.settings.subdirs = false;
+    flat.run(tree.path("a"));
+    EXPECT_EQ(flat.all(), Lines{tree.path("a/x.lzh")});
+}
+
+// A chain of folders whose full path grows past PATH_MAX: the deepest ones
+// cannot be listed by path, even by root, so the scan must pass them over.
+class OverlongChain {
+public:
+    OverlongChain(const std::string& base, int depth) : name_(200, 'n') {
+        fds_.push_back(open(base.c_str(), O_RDONLY | O_DIRECTORY));
+        for (int i = 0; i < depth; ++i) {
+            EXPECT_EQ(mkdirat(fds_.back(), name_.c_str(), 0755), 0);
+            fds_.push_back(openat(fds_.back(), name_.c_str(), O_RDONLY | O_DIRECTORY));
+        }
+        const int file = openat(fds_.back(), "deep.lzh", O_CREAT | O_WRONLY, 0644);
+        EXPECT_GE(file, 0);
+        close(file);
+    }
+    ~OverlongChain() {
+        unlinkat(fds_.back(), "deep.lzh", 0);
+        for (std::size_t i = fds_.size() - 1; i > 0; --i) {
+            close(fds_[i]);
+            unlinkat(fds_[i - 1], name_.c_str(), AT_REMOVEDIR);
+        }
+        close(fds_[0]);
+    }
+
+private:
+    std::string name_;
+    std::vector<int> fds_;
+};
+
+TEST(SearchDir, FolderThatCannotBeListedIsPassedOverSilently) {
+    TempTree tree;
+    tree.file("before/a.lzh");
+    tree.file("z-after.lzh");
+    tree.file("chain/shallow.lzh");
+    const int depth = PATH_MAX / 201 + 2;
+    {
+        const OverlongChain chain(tree.path("chain"), depth);
+        Scan scan;
+        scan.run(tree.root());
+        EXPECT_EQ(sorted(scan.all()), sorted({tree.path("before/a.lzh"), tree.path("z-after.lzh"),
+                                              tree.path("chain/shallow.lzh")}));
+    }
+}
+
+TEST(SearchDir, ProgramErrorsLeaveWithEverySearchClosed) {
+    TempTree tree;
+    tree.file("a/b/c/one.lzh");
+    tree.file("a/b/c/two.lzh");
+    const int descriptors = testing::open_descriptor_count();
+    Scan scan([](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
+    EXPECT_THROW(scan.run(tree.root()), std::bad_alloc);
+    EXPECT_EQ(testing::open_descriptor_count(), descriptors);
+}
+
+TEST(SearchDir, IdleHookRunsWhileScanning) {
+    TempTree tree;
+    tree.file("readme.txt");
+    ResultLists lists;
+    RecordingArchiveTest archive;
+    FixedSettings settings;
+    Checker checker(lists, archive, settings, kPosix);
+    int idle_calls = 0;
+    checker.set_idle_hook([&] { ++idle_calls; });
+    checker.SearchDir(tree.root());
+    EXPECT_TRUE(lists.lines(ListId::All).empty());
+    EXPECT_EQ(idle_calls, 1);  // the first call passes at once, the next ones wait 30 ms
+}
+
+}  // namespace
+}  // namespace kestrow::engine

@@ -1,0 +1,79 @@
+// Test support: real temporary folder trees and a recording archive test.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/archive_test.h"
+#include "engine/check_settings.h"
+
+namespace kestrow::engine::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempTree {
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    // The folder's path, without a trailing separator.
+    const std::string& root() const { return root_; }
+    std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+
+    // Creates the file (and the folders above it) holding `content`.
+    void file(const std::string& relative, const std::string& content = "data") const;
+    void folder(const std::string& relative) const;
+    // A symbolic link at `relative` pointing to `target` (taken as written).
+    void link(const std::string& relative, const std::string& target) const;
+
+private:
+    std::string root_;
+};
+
+// Number of file descriptors the process holds open.
+int open_descriptor_count();
+
+// Runs the current folder as `folder` while it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder);
+    ~CurrentFolder();
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Records every path it is asked to test. The answer comes from `answer`;
+// by default a path holding "bad" is damaged, every other one sound.
+class RecordingArchiveTest final : public ArchiveTest {
+public:
+    using Answer = std::function<ArchiveAnswer(const std::string& path)>;
+
+    RecordingArchiveTest();
+    explicit RecordingArchiveTest(Answer answer) : answer_(std::move(answer)) {}
+
+    ArchiveAnswer test(const std::string& path, const ProgressHook& progress) override;
+    std::vector<std::string> paths() const;
+
+private:
+    Answer answer_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> paths_;
+};
+
+// Settings with fixed values; the stop flag can be set from outside.
+struct FixedSettings final : CheckSettings {
+    std::string mask = "*.lzh";
+    bool subdirs = true;
+    std::function<bool()> abort = [] { return false; };
+
+    std::string mask_text() const override { return mask; }
+    bool sub_dirs() const override { return subdirs; }
+    bool abort_requested() const override { return abort(); }
+};
+
+}  // namespace kestrow::engine::testing
