@@ -1,11 +1,20 @@
 // Most-significant-bit-first bit reader over a member's compressed bytes.
 //
 // The bit buffer is one 64-bit word, left-aligned: the next bit to read is
-// bit 63. A refill tops it up to at least 56 bits; while 8 or more bytes are
-// left in the current chunk it loads them with one big-endian word read,
-// otherwise byte by byte across chunk boundaries. Past the end of the input it
-// supplies zero bits and counts them, so a decoder may look ahead freely and
-// asks overrun() whether it has consumed bits the input never held.
+// bit 63, and every bit below the `count_` valid ones is either zero or a
+// copy of the input bit that belongs there. A refill tops the buffer up to at
+// least 56 bits. While 8 or more bytes are left in the current chunk it loads
+// them with one big-endian word read, ORed in below the valid bits, and
+// advances by the whole bytes that fit (the part of the next byte that also
+// landed in the word is ORed in again, unchanged, by the next refill).
+// Otherwise it goes byte by byte across chunk boundaries. Past the end of the
+// input it supplies zero bits and counts them, so a decoder may look ahead
+// freely and asks overrun() whether it has consumed bits the input never held.
+//
+// The reader is a small value: a decoder's inner loop copies it into a local
+// so that its fields stay in registers while decoded bytes are stored (a byte
+// store may alias anything the compiler cannot prove private), and copies it
+// back when the loop ends.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +26,7 @@ namespace kestrow::lha {
 
 class BitReader {
 public:
-    explicit BitReader(CompressedInput& in) : in_(in) {}
+    explicit BitReader(CompressedInput& in) : in_(&in) {}
 
     // Makes at least `n` (at most 56) bits available to peek().
     void ensure(unsigned n) {
@@ -26,6 +35,9 @@ public:
 
     // The next `n` bits (1 to 32) as a number, without consuming them; needs ensure(n).
     std::uint32_t peek(unsigned n) const { return static_cast<std::uint32_t>(buf_ >> (64 - n)); }
+
+    // The whole bit buffer, next bit first; the first ensure()d bits are valid.
+    std::uint64_t peek_word() const { return buf_; }
 
     // Consumes `n` bits (at most the number made available).
     void consume(unsigned n) {
@@ -44,15 +56,25 @@ public:
     // True once more bits were consumed than the input held.
     bool overrun() const { return padding_bits_ > count_; }
 
+    // True when the input ends within the next `n` bits (ensure(n) first).
+    bool ends_within(unsigned n) const { return padding_bits_ + n > count_; }
+
+    // True while the current chunk holds a whole word, so refill_word() may be used.
+    bool word_available() const { return end_ - next_ >= 8; }
+
+    // Tops the buffer up to at least 56 bits from the current chunk; needs word_available().
+    void refill_word() {
+        std::uint64_t word;
+        std::memcpy(&word, next_, 8);
+        buf_ |= __builtin_bswap64(word) >> count_;
+        next_ += (63 - count_) >> 3;
+        count_ |= 56;
+    }
+
 private:
     void refill() {
-        if (end_ - next_ >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, next_, 8);
-            word = __builtin_bswap64(word);
-            buf_ |= word >> count_;
-            next_ += (63 - count_) >> 3;
-            count_ |= 56;
+        if (word_available()) {
+            refill_word();
             return;
         }
         while (count_ <= 56) {
@@ -67,7 +89,7 @@ private:
 
     bool next_chunk() {
         if (exhausted_) return false;
-        auto chunk = in_.next_chunk();
+        auto chunk = in_->next_chunk();
         if (chunk.empty()) {
             exhausted_ = true;
             return false;
@@ -77,12 +99,12 @@ private:
         return true;
     }
 
-    CompressedInput& in_;
+    CompressedInput* in_;
     const std::uint8_t* next_ = nullptr;
     const std::uint8_t* end_ = nullptr;
     std::uint64_t buf_ = 0;
-    unsigned count_ = 0;               // bits in buf_, padding included
-    std::uint64_t padding_bits_ = 0;   // zero bits added past the end of the input
+    unsigned count_ = 0;              // bits in buf_, padding included
+    std::uint64_t padding_bits_ = 0;  // zero bits added past the end of the input
     bool exhausted_ = false;
 };
 

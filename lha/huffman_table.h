@@ -1,0 +1,80 @@
+// Decoding tables for canonical Huffman codes read most significant bit first.
+//
+// The code follows from the code lengths alone: shorter codes first and,
+// within one length, in symbol order. Lengths run from 1 to 16 bits; 0 means
+// the symbol has no code.
+//
+// Table layout. The first 2^TableBits entries are the primary table, indexed
+// by the next TableBits bits of the input. A code of at most TableBits bits
+// fills every primary entry that starts with it. A longer code lives in a
+// sub-table of 2^(16 - TableBits) entries, indexed by the bits that follow the
+// first TableBits; the primary entry for those first bits links to it. Sub-
+// tables follow the primary table, one for each primary entry that has longer
+// codes under it.
+//
+// Each entry is 32 bits:
+//   bits 0-4   the code length: how many bits the symbol takes
+//   bit 5      kLink: a link to a sub-table, whose first entry index is in bits 8-31
+//   bit 6      kInvalid: no code starts with these bits (the lengths left the code
+//              incomplete), or the caller marked the symbol as one that must not occur
+//   bits 7-31  the value the caller gave for the symbol
+// The single-symbol form (a table where every code is the same symbol and
+// takes no bits) fills the primary table with that value and length 0.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kestrow::lha {
+
+namespace huffman {
+inline constexpr unsigned kMaxCodeLength = 16;
+inline constexpr std::uint32_t kLengthMask = 0x1F;
+inline constexpr std::uint32_t kLink = 0x20;
+inline constexpr std::uint32_t kInvalid = 0x40;
+inline constexpr unsigned kValueShift = 7;  // the lowest bit a caller's value may use
+
+// Builds the table for the code with the given lengths into `table` (which
+// holds at least 2^table_bits + min(2^table_bits, lengths.size()) sub-tables).
+// values[s] is the caller's value for symbol s (bits 0-6 zero, or kInvalid).
+// Returns nullptr when built, else a short static text naming the fault.
+const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
+                        unsigned table_bits, std::uint32_t* table);
+}  // namespace huffman
+
+template <unsigned TableBits, unsigned MaxSymbols>
+class HuffmanTable {
+public:
+    static constexpr unsigned kSubTableBits = huffman::kMaxCodeLength - TableBits;
+    static constexpr std::size_t kSize =
+        (std::size_t{1} << TableBits) +
+        (std::min<std::size_t>(std::size_t{1} << TableBits, MaxSymbols) << kSubTableBits);
+
+    // Builds the code for `lengths` (at most MaxSymbols); nullptr or the fault.
+    const char* build(std::span<const std::uint8_t> lengths, const std::uint32_t* values) {
+        if (lengths.size() > MaxSymbols) return "too many code lengths";
+        return huffman::build_table(lengths, values, TableBits, entries_.data());
+    }
+
+    // Every code decodes to `value` and takes no bits.
+    void build_single(std::uint32_t value) {
+        std::fill_n(entries_.begin(), std::size_t{1} << TableBits, value);
+    }
+
+    // The entry for the code at the top of `word` (the next input bits, first bit
+    // at bit 63; at least 16 of them valid).
+    std::uint32_t lookup(std::uint64_t word) const {
+        std::uint32_t entry = entries_[word >> (64 - TableBits)];
+        if (entry & huffman::kLink) [[unlikely]]
+            entry = entries_[(entry >> 8) + ((word << TableBits) >> (64 - kSubTableBits))];
+        return entry;
+    }
+
+private:
+    std::array<std::uint32_t, kSize> entries_;
+};
+
+}  // namespace kestrow::lha

@@ -1,0 +1,152 @@
+#include "lz_huffman.h"
+
+#include <memory>
+
+#include "sliding_window.h"
+
+namespace kestrow::lha {
+namespace {
+
+// A symbol or position with its extra bits: its value and the bits it takes.
+struct Item {
+    std::uint32_t value;
+    unsigned bits;
+};
+
+// The value of table entry `entry` for the code at the top of `word`.
+inline Item resolve(std::uint32_t entry, std::uint64_t word) {
+    const unsigned code_bits = entry & huffman::kLengthMask;
+    const unsigned extra_bits = (entry >> lz::kExtraShift) & 0x1F;
+    // The extra bits follow the code; shifting in two steps keeps 0 extra bits defined.
+    const auto extra = static_cast<std::uint32_t>(((word << code_bits) >> 1) >> (63 - extra_bits));
+    return {(entry >> lz::kBaseShift) + extra, code_bits + extra_bits};
+}
+
+class LzDecoder {
+public:
+    LzDecoder(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+              std::size_t dictionary_size, const BlockReader& blocks)
+        : bits_(in),
+          window_(dictionary_size, original_size, out),
+          tables_(std::make_unique_for_overwrite<LzTables>()),
+          blocks_(blocks) {}
+
+    DecodeResult run() {
+        while (window_.remaining() > 0) {
+            if (block_left_ == 0) {
+                DecodeResult result = blocks_.read_block(bits_, *tables_, block_left_);
+                if (!result.ok()) return result;
+                if (bits_.overrun()) return {DecodeError::data_ends_early};
+            }
+            window_.slide_if_full();
+            DecodeResult result = fast_loop();
+            if (!result.ok()) return result;
+            if (block_left_ == 0 || window_.remaining() == 0) continue;
+            window_.slide_if_full();
+            result = careful_step();
+            if (!result.ok()) return result;
+        }
+        window_.flush();
+        return {};
+    }
+
+private:
+    // Decodes codes while the input chunk holds a whole word and the window has
+    // room for the longest step: no bounds checks beyond those two. The state
+    // lives in locals meanwhile, so that byte stores cannot make the compiler
+    // reload it.
+    DecodeResult fast_loop() {
+        BitReader bits = bits_;
+        std::uint8_t* next = window_.next;
+        std::uint8_t* const limit = window_.fast_limit();
+        std::uint8_t* const begin = window_.begin();
+        const LzTables& tables = *tables_;
+        std::uint32_t left = block_left_;
+        DecodeResult result;
+
+        while (left != 0 && next < limit && bits.word_available()) {
+            bits.refill_word();
+            std::uint64_t word = bits.peek_word();
+            std::uint32_t entry = tables.symbols.lookup(word);
+            if (entry & huffman::kInvalid) {
+                result = {DecodeError::bad_data, "invalid code"};
+                break;
+            }
+            --left;
+            if (entry & lz::kLiteral) {
+                *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                bits.consume(entry & huffman::kLengthMask);
+                continue;
+            }
+            const Item length = resolve(entry, word);
+            bits.consume(length.bits);
+            word = bits.peek_word();
+            entry = tables.positions.lookup(word);
+            if (entry & huffman::kInvalid) {
+                result = {DecodeError::bad_data, "invalid position code"};
+                break;
+            }
+            const Item distance = resolve(entry, word);
+            bits.consume(distance.bits);
+            if (distance.value <= static_cast<std::size_t>(next - begin)) [[likely]] {
+                next = SlidingWindow::copy_fast(next, distance.value, length.value);
+            } else {
+                window_.next = next;
+                window_.copy_exact(distance.value, length.value);
+                next = window_.next;
+            }
+        }
+        bits_ = bits;
+        window_.next = next;
+        block_left_ = left;
+        return result;
+    }
+
+    // Decodes one code with every check: near the end of an input chunk, of the
+    // window run or of the member.
+    DecodeResult careful_step() {
+        bits_.ensure(56);
+        std::uint64_t word = bits_.peek_word();
+        std::uint32_t entry = tables_->symbols.lookup(word);
+        if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid code");
+        --block_left_;
+        const Item symbol = resolve(entry, word);
+        bits_.consume(symbol.bits);
+        if (entry & lz::kLiteral) {
+            if (bits_.overrun()) return {DecodeError::data_ends_early};
+            *window_.next++ = static_cast<std::uint8_t>(symbol.value);
+            return {};
+        }
+        word = bits_.peek_word();
+        entry = tables_->positions.lookup(word);
+        if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid position code");
+        const Item distance = resolve(entry, word);
+        bits_.consume(distance.bits);
+        if (bits_.overrun()) return {DecodeError::data_ends_early};
+        if (symbol.value > window_.remaining())
+            return {DecodeError::bad_data, "copy runs past the original size"};
+        window_.copy_exact(distance.value, symbol.value);
+        return {};
+    }
+
+    BitReader bits_;
+    SlidingWindow window_;
+    std::unique_ptr<LzTables> tables_;
+    const BlockReader& blocks_;
+    std::uint32_t block_left_ = 0;
+};
+
+}  // namespace
+
+DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+                              std::size_t dictionary_size, const BlockReader& blocks) {
+    return LzDecoder(in, original_size, out, dictionary_size, blocks).run();
+}
+
+DecodeResult stream_fault(BitReader& bits, const char* detail) {
+    bits.ensure(16);
+    if (bits.ends_within(16)) return {DecodeError::data_ends_early};
+    return {DecodeError::bad_data, detail};
+}
+
+}  // namespace kestrow::lha

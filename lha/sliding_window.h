@@ -1,0 +1,114 @@
+// The history window of the static Huffman LZ77 methods (-lh3- to -lh7-,
+// -lhx-): decoded bytes are written straight into one flat buffer, and copies
+// read back from it.
+//
+// Layout: the buffer holds up to D bytes of history (D, the dictionary size,
+// bounds every copy distance) followed by a run of R = max(D, 64 KiB) new
+// bytes, then room for one more step (the longest copy) and a little slack
+// for the word-wide copies, which may write up to 15 bytes past a copy's end.
+// Decoding starts at the first byte of the buffer. Once the write position
+// passes D + R, the decoded run goes to the DecodedOutput (which keeps the
+// CRC) in one piece and the last D bytes move to the front. A member shorter
+// than D + R gets a buffer just large enough for it.
+//
+// History before the first byte counts as spaces. A copy that reaches back
+// there is rare (it can only happen before the first move), so it is handled
+// apart from the word-wide copy, and no byte outside what was written is ever
+// read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "decoder.h"
+
+namespace kestrow::lha {
+
+class SlidingWindow {
+public:
+    static constexpr std::size_t kMaxStep = 288;  // the longest copy of any of these methods
+    static constexpr std::size_t kSlack = 16;
+
+    SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size, DecodedOutput& out);
+
+    // The write position; decoders keep it in a local and store it back.
+    std::uint8_t* next;
+
+    // The first byte of the buffer: `next - begin()` bytes of history lie behind next.
+    std::uint8_t* begin() const { return buffer_.get(); }
+
+    // Bytes still owed to the original size.
+    std::uint64_t remaining() const {
+        return end_offset_ - static_cast<std::size_t>(next - begin());
+    }
+
+    // While next is below this, one step of up to kMaxStep bytes fits both the
+    // buffer and the original size, word-wide copy slack included.
+    std::uint8_t* fast_limit() const { return fast_limit_; }
+
+    // Hands the decoded run to the output and moves the history to the front,
+    // once next has passed the end of the run. Afterwards one step of up to
+    // kMaxStep bytes always fits the buffer.
+    void slide_if_full() {
+        if (next >= run_end_) slide();
+    }
+
+    // Hands the bytes decoded since the last move to the output.
+    void flush();
+
+    // Copies `length` bytes from `distance` bytes back (1 = the byte before
+    // `to`) to `to`, each byte read after the one before it was written, and
+    // returns the end of the copy. Needs distance <= to - begin() and a fast
+    // step's room (to < fast_limit()); may write up to 15 bytes past the copy.
+    static std::uint8_t* copy_fast(std::uint8_t* to, std::size_t distance, std::size_t length) {
+        std::uint8_t* const end = to + length;
+        const std::uint8_t* from = to - distance;
+        if (distance >= 8) {
+            copy_word(to, from);
+            copy_word(to + 8, from + 8);
+            if (length > 16) {
+                to += 16;
+                from += 16;
+                do {
+                    copy_word(to, from);
+                    to += 8;
+                    from += 8;
+                } while (to < end);
+            }
+        } else if (distance == 1) {
+            std::memset(to, from[0], length);
+        } else {
+            for (std::size_t i = 0; i < length; ++i)
+                to[i] = from[i];
+        }
+        return end;
+    }
+
+    // The same copy at next, written byte by byte, for any distance up to the
+    // dictionary size (spaces before the first byte) and length up to
+    // remaining(); advances next and writes nothing past the copy. Needs next
+    // below the run end (slide_if_full()).
+    void copy_exact(std::size_t distance, std::size_t length);
+
+private:
+    static void copy_word(std::uint8_t* dst, const std::uint8_t* src) {
+        std::uint64_t word;
+        std::memcpy(&word, src, 8);
+        std::memcpy(dst, &word, 8);
+    }
+
+    void slide();
+    void set_fast_limit();
+
+    DecodedOutput& out_;
+    std::size_t dictionary_size_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint8_t* run_end_;     // slide once next reaches this
+    std::uint8_t* flushed_;     // bytes before this went to the output already
+    std::uint64_t end_offset_;  // where the member ends, counted from begin()
+    std::uint8_t* fast_limit_;
+};
+
+}  // namespace kestrow::lha
