@@ -45,8 +45,10 @@ void MessageBox::showEvent(QShowEvent* event) {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     text_->setMaximumWidth(area.width() / 2);
-    adjustSize();
-    move(area.center() - rect().center());
+    layout()->activate();
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
     QDialog::showEvent(event);
 }
 

@@ -1,0 +1,29 @@
+// The main window: its controls and states, and checks run through it.
+#pragma once
+
+#include <QObject>
+
+namespace kestrow::ui::test {
+
+class KwMainTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void controls_have_their_captions_defaults_and_places();
+    void bottom_panel_keeps_its_height_when_resized();
+    void tab_order_runs_through_the_settings_row();
+    void starts_on_the_all_page_with_the_current_folder();
+    void check_fills_the_lists_and_ends_with_finished();
+    void checking_look_seen_from_inside_a_check();
+    void end_message_shows_in_the_checking_look_only_for_btnStart();
+    void stop_click_during_a_check_interrupts_it_and_keeps_the_lines();
+    void two_checks_in_a_row_append();
+    void new_clears_all_three_lists_and_keeps_the_page();
+    void error_inside_the_scan_restores_idle_and_reaches_the_error_handler();
+    void closing_during_a_check_stops_it_then_closes();
+    void status_bar_shows_progress_totals_and_the_ng_reason();
+    void folder_chooser_data();
+    void folder_chooser();
+};
+
+}  // namespace kestrow::ui::test

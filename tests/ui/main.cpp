@@ -1,0 +1,32 @@
+// Runs the window tests under the program's own application object, so that
+// its application-wide error handler is the one the tests see.
+#include <QTest>
+
+#include "tests/ui/dialogs_test.h"
+#include "tests/ui/fake_dialogs.h"
+#include "tests/ui/kw_main_test.h"
+#include "ui/application.h"
+
+namespace kestrow::ui::test {
+
+FakeDialogs& fake_dialogs() {
+    static FakeDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace kestrow::ui::test
+
+int main(int argc, char** argv) {
+    using namespace kestrow::ui;
+    Application app(argc, argv, test::fake_dialogs());
+    int failures = 0;
+    {
+        test::DialogsTest dialogs;
+        failures += QTest::qExec(&dialogs, argc, argv);
+    }
+    {
+        test::KwMainTest window;
+        failures += QTest::qExec(&window, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
