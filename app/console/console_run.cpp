@@ -1,0 +1,112 @@
+#include "console_run.h"
+
+#include <chrono>
+#include <memory>
+
+#include "console_options.h"
+#include "console_report.h"
+#include "engine/checker.h"
+#include "engine/file_search.h"
+#include "engine/host_text_rules.h"
+#include "ordered_checker.h"
+
+#ifndef KESTROW_VERSION
+#define KESTROW_VERSION "unknown"
+#endif
+
+namespace kestrow::console {
+
+namespace {
+
+constexpr const char* kProgram = "kestrow-check";
+
+// Folders are searched ahead of the workers by at most this many paths per worker.
+constexpr std::size_t kWindowPerWorker = 4;
+
+// The options as check settings; a console run is never stopped half-way.
+class OptionSettings final : public engine::CheckSettings {
+public:
+    explicit OptionSettings(const Options& options) : options_(options) {}
+    std::string mask_text() const override { return options_.mask; }
+    bool sub_dirs() const override { return options_.sub_dirs; }
+    bool abort_requested() const override { return false; }
+
+private:
+    const Options& options_;
+};
+
+int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::ostream& out,
+                std::ostream& err, Terminal terminal) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool progress = terminal.progress && !options.quiet;
+    ConsoleReport report(out, options.quiet, progress ? &err : nullptr, terminal.width);
+    const OptionSettings settings(options);
+    const engine::TextRules rules = engine::host_text_rules();
+
+    std::unique_ptr<engine::Checker> checker;
+    OrderedChecker* ordered = nullptr;
+    if (options.jobs > 1) {
+        auto parallel = std::make_unique<OrderedChecker>(
+            report, archive_test, settings, rules, options.jobs, kWindowPerWorker * options.jobs);
+        ordered = parallel.get();
+        checker = std::move(parallel);
+    } else {
+        checker = std::make_unique<engine::Checker>(report, archive_test, settings, rules);
+    }
+    if (progress) checker->set_idle_hook([&report] { report.show_progress(); });
+
+    // A folder is searched like the window's Start button does; anything else
+    // is checked like a dropped file.
+    for (const std::string& path : options.paths) {
+        if (engine::names_existing_folder(path)) {
+            checker->SearchDir(path);
+        } else {
+            checker->CheckFile(path);
+        }
+    }
+    if (ordered != nullptr) ordered->finish();
+    report.finish();
+
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (!options.quiet) err << kProgram << ": " << report.summary(seconds.count()) << '\n';
+    const Counts& counts = report.counts();
+    return counts.ng == 0 && counts.not_found == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int run_console(const std::vector<std::string>& args, engine::ArchiveTest* archive_test,
+                std::ostream& out, std::ostream& err, Terminal terminal, unsigned default_jobs) {
+    Options options;
+    try {
+        options = parse_options(args, default_jobs);
+    } catch (const UsageError& error) {
+        err << kProgram << ": " << error.what() << '\n'
+            << kUsage << '\n'
+            << "Try '" << kProgram << " --help' for more information.\n";
+        return 2;
+    }
+    switch (options.action) {
+        case Options::Action::Help:
+            out << help_text();
+            return out.flush() ? 0 : 2;
+        case Options::Action::Version:
+            out << kProgram << ' ' << KESTROW_VERSION << '\n';
+            return out.flush() ? 0 : 2;
+        case Options::Action::Check:
+            break;
+    }
+    if (archive_test == nullptr) {
+        err << kProgram << ": this build has no archive check library; nothing was checked\n";
+        return 2;
+    }
+    try {
+        return check_paths(options, *archive_test, out, err, terminal);
+    } catch (const std::exception& error) {
+        out.flush();
+        err << '\n' << kProgram << ": " << error.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace kestrow::console
