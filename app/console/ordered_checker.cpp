@@ -36,11 +36,15 @@ void OrderedChecker::stop_workers() {
 }
 
 void OrderedChecker::check_path(const std::string& path) {
-    submit(Job{path, true});
+    Job job;
+    job.path = path;
+    submit(std::move(job));
 }
 
 void OrderedChecker::record_not_found(const std::string& path) {
-    Job job{path, false};
+    Job job;
+    job.path = path;
+    job.test = false;
     job.done = true;
     submit(std::move(job));
 }
