@@ -4,6 +4,7 @@
 
 #include "damage.h"
 #include "member_header.h"
+#include "methods.h"
 
 namespace kestrow::lha {
 namespace {
@@ -47,6 +48,16 @@ bool header_begins(const std::uint8_t* b) {
         default:
             return false;
     }
+}
+
+// A header whose method id lost one of its dashes: the other four bytes still
+// read like a method id the check knows, and the level byte is a level. Such
+// bytes after a member are a damaged header, not trailing bytes.
+bool method_id_damaged(const std::uint8_t* b) {
+    const std::uint8_t* id = b + 2;
+    if ((id[0] == '-') == (id[4] == '-')) return false;
+    MethodId repaired{'-', id[1], id[2], id[3], '-'};
+    return b[kLevelOffset] <= 3 && find_method(repaired).kind != MethodKind::unsupported;
 }
 
 // PMarc's self-extracting stub begins with a pseudo-header: size byte H, a
@@ -110,6 +121,8 @@ bool header_follows(ByteSource& src) {
         return b.size() == kHeaderProbe && b[kLevelOffset] == 2;
     }
     if (b[0] == 0) return false;  // end marker
+    if (b.size() == kHeaderProbe && method_id_damaged(b.data()))
+        throw Damage(damaged_header(src.position(), "method id"));
     // Too few bytes left for a method id, but they begin like a header.
     if (b.size() < 7 && b.size() >= 3 && b[2] == '-')
         throw Damage(at_offset("header cut short", src.position()));

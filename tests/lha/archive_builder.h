@@ -1,0 +1,69 @@
+// Builds LHA archives with stored data for the tests, at any header level,
+// and records where every header field lies so that tests can damage it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrow::lha::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ExtendedHeader {
+    std::uint8_t type = 0;
+    Bytes data;
+};
+
+struct MemberSpec {
+    unsigned level = 0;
+    std::string method = "-lh0-";
+    std::string name = "a.txt";  // at level 1 also the folder, in extended header 0x02
+    std::string folder;          // levels 1-3: extended header 0x02 (0xFF between folders)
+    Bytes data;                  // the member's data as it stands in the archive
+    std::optional<std::uint64_t> original_size;  // default: data.size()
+    std::optional<std::uint16_t> crc;            // default: the CRC-16 of data
+    bool header_crc = true;                      // levels 1-3: extended header 0x00
+    std::vector<ExtendedHeader> extra;           // more extended headers (levels 1-3)
+    bool padding = false;                        // level 2: a padding byte counted in the size
+    bool os9_short = false;                      // level 2: a size two bytes short of the chain
+};
+
+struct Field {
+    std::string name;  // for messages, such as "member 1 level 2 compressed size"
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+struct Range {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+struct Archive {
+    Bytes bytes;
+    std::vector<Field> fields;  // every header field of every member
+    std::vector<Range> headers;
+    std::vector<Range> data;
+};
+
+// The archive `prefix` + members + (optionally) the end marker 0x00.
+Archive build_archive(const std::vector<MemberSpec>& members, bool end_marker = true,
+                      const Bytes& prefix = {});
+
+Bytes bytes_of(std::string_view text);
+
+// Reproducible filler data of `size` bytes.
+Bytes sample_data(std::size_t size, unsigned seed = 1);
+
+std::uint16_t crc16(const Bytes& bytes);
+
+Bytes read_file(const std::string& path);
+
+// Sets the level 0/1 header checksum of the header at `offset` to match.
+void fix_checksum(Bytes& archive, std::size_t offset);
+
+}  // namespace kestrow::lha::testing

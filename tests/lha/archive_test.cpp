@@ -1,0 +1,261 @@
+// Sound archives of every header level and layout, and how the check is called.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "archive_builder.h"
+#include "lha/check.h"
+#include "lha/unlha.h"
+
+namespace kestrow::lha {
+namespace {
+
+using namespace testing;
+
+Verdict check(const Bytes& bytes) {
+    return check_buffer(bytes);
+}
+
+std::string sound_or_reason(const Verdict& v) {
+    return v.sound ? "sound" : v.reason;
+}
+
+// A file in the test's temporary folder, removed at the end.
+class TempFile {
+public:
+    explicit TempFile(const Bytes& bytes, const std::string& name = "archive.lzh")
+        : path_(std::filesystem::temp_directory_path() /
+                ("kestrow_lha_" + std::to_string(::getpid()) + "_" + name)) {
+        std::ofstream out(path_, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TempFile() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+MemberSpec stored(unsigned level, std::string name, Bytes data) {
+    MemberSpec m;
+    m.level = level;
+    m.name = std::move(name);
+    m.data = std::move(data);
+    return m;
+}
+
+struct SoundCase {
+    const char* what;
+    std::vector<MemberSpec> members;
+    bool end_marker = true;
+};
+
+std::vector<SoundCase> sound_cases() {
+    std::vector<SoundCase> cases;
+    for (unsigned level = 0; level <= 3; ++level) {
+        const std::string l = std::to_string(level);
+        cases.push_back({"two members, end marker",
+                         {stored(level, "one.txt", bytes_of("first file\n")),
+                          stored(level, "two.bin", sample_data(3000))}});
+        cases.push_back({"no end marker", {stored(level, "a", sample_data(10))}, false});
+        cases.push_back({"empty member", {stored(level, "empty", {})}});
+        MemberSpec folder = stored(level, "", {});
+        folder.method = "-lhd-";
+        if (level == 0)
+            folder.name = "dir\\";
+        else
+            folder.folder = "dir\xFFsub\xFF";
+        cases.push_back(
+            {"folder entry then file", {folder, stored(level, "x.txt", bytes_of("x"))}});
+        if (level > 0) {
+            MemberSpec no_crc = stored(level, "plain.txt", sample_data(50));
+            no_crc.header_crc = false;
+            cases.push_back({"no header CRC", {no_crc}});
+            MemberSpec other = stored(level, "other.txt", sample_data(20));
+            other.extra = {
+                {0x40, {0x20, 0}}, {0x54, sample_data(4)}, {0x3F, bytes_of("a comment")}};
+            cases.push_back({"other extended headers skipped", {other}});
+            MemberSpec big = stored(level, "sizes.bin", sample_data(70));
+            Bytes sizes(16, 0);
+            sizes[0] = 70;
+            sizes[8] = 70;
+            big.extra = {{0x42, sizes}};
+            cases.push_back({"64-bit sizes", {big}});
+        }
+    }
+    MemberSpec padded = stored(2, "padded.txt", sample_data(30));
+    padded.padding = true;
+    cases.push_back({"level 2 padding byte", {padded, stored(2, "next", bytes_of("n"))}});
+    MemberSpec os9 = stored(2, "os9.txt", sample_data(30));
+    os9.os9_short = true;
+    os9.header_crc = false;
+    cases.push_back({"level 2 size two short (OS-9)", {os9, stored(2, "next", bytes_of("n"))}});
+    MemberSpec symlink = stored(0, "link|target", {});
+    symlink.method = "-lhd-";
+    cases.push_back({"symbolic link", {symlink}});
+    for (const char* method : {"-lz4-", "-pm0-"})
+        cases.push_back({"other stored ids", {[&] {
+                             MemberSpec m = stored(0, "s.txt", sample_data(100));
+                             m.method = method;
+                             return m;
+                         }()}});
+    cases.push_back({"mixed levels",
+                     {stored(0, "a", bytes_of("a")), stored(1, "b", bytes_of("b")),
+                      stored(2, "c", bytes_of("c")), stored(3, "d", bytes_of("d"))}});
+    return cases;
+}
+
+TEST(Archive, SoundArchivesPass) {
+    for (const auto& c : sound_cases()) {
+        const Archive a = build_archive(c.members, c.end_marker);
+        EXPECT_EQ(sound_or_reason(check(a.bytes)), "sound")
+            << c.what << ", level " << c.members[0].level;
+    }
+}
+
+TEST(Archive, TrailingBytesAfterTheEndAreIgnored) {
+    Archive a = build_archive({stored(1, "a.txt", sample_data(40))});
+    Bytes with_padding = a.bytes;
+    with_padding.insert(with_padding.end(), 100, 0x1A);  // CP/M record padding after the end marker
+    EXPECT_TRUE(check(with_padding).sound);
+    Archive no_marker = build_archive({stored(1, "a.txt", sample_data(40))}, false);
+    Bytes junk = no_marker.bytes;
+    for (const char* tail : {"\x1A", "\x1A\x1A", "\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A",
+                             "PADDING PADDING PADDING PADDING"}) {
+        Bytes b = junk;
+        const Bytes t = bytes_of(tail);
+        b.insert(b.end(), t.begin(), t.end());
+        EXPECT_TRUE(check(b).sound) << tail;
+    }
+}
+
+// Behind a program stub the archive is searched for; a plain file is not searched.
+TEST(Archive, SelfExtractingStubs) {
+    const Bytes archive =
+        build_archive({stored(1, "a.txt", sample_data(40)), stored(1, "b", bytes_of("b"))}).bytes;
+    auto with_stub = [&](Bytes stub) {
+        stub.insert(stub.end(), archive.begin(), archive.end());
+        return stub;
+    };
+    Bytes filler = sample_data(5000);
+    for (auto& b : filler)
+        if (b == '-') b = '+';
+    const std::vector<std::pair<const char*, Bytes>> stubs = {
+        {"MZ", bytes_of("MZ")},       {"AmigaOS", {0x00, 0x00, 0x03, 0xF3}},
+        {"Human68K", bytes_of("HU")}, {"Atari TOS", {0x60, 0x1A}},
+        {"COM jump E9", {0xE9}},      {"COM jump EB", {0xEB}}};
+    for (const auto& [what, magic] : stubs) {
+        Bytes stub = magic;
+        stub.insert(stub.end(), filler.begin(), filler.end());
+        EXPECT_EQ(sound_or_reason(check(with_stub(stub))), "sound") << what;
+    }
+    // The same bytes behind something that is not a program: not an archive.
+    Bytes text = bytes_of("Hello");
+    text.insert(text.end(), filler.begin(), filler.end());
+    EXPECT_EQ(sound_or_reason(check(with_stub(text))), "not an LHA archive");
+    // Text in the stub that merely looks like a method id is passed over.
+    Bytes decoy = bytes_of("MZ this stub knows -lh5- and -lh0- and ----- dashes");
+    decoy.resize(200, 0);
+    EXPECT_EQ(sound_or_reason(check(with_stub(decoy))), "sound");
+    // Beyond the search bound nothing is found.
+    Bytes far = bytes_of("MZ");
+    far.resize(1100 * 1024, 0x90);
+    EXPECT_EQ(sound_or_reason(check(with_stub(far))), "not an LHA archive");
+}
+
+// PMarc's stub starts with a -pms- pseudo-header giving the length of its code.
+TEST(Archive, PmarcStubPseudoHeader) {
+    const Bytes archive = build_archive({stored(0, "A.TXT", sample_data(100))}).bytes;
+    auto pms = [&](std::uint32_t code_length, std::size_t actual_code) {
+        Bytes b = {20, 0};
+        const Bytes id = bytes_of("-pms-");
+        b.insert(b.end(), id.begin(), id.end());
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(code_length >> (8 * i)));
+        const Bytes text = bytes_of("PMsfx stub.");
+        b.insert(b.end(), text.begin(), text.end());
+        fix_checksum(b, 0);
+        const Bytes code = sample_data(actual_code);
+        b.insert(b.end(), code.begin(), code.end());
+        b.insert(b.end(), archive.begin(), archive.end());
+        return b;
+    };
+    EXPECT_EQ(sound_or_reason(check(pms(300, 300))), "sound");
+    EXPECT_FALSE(check(pms(301, 300)).sound);  // the archive does not start where the stub says
+    Bytes bad_sum = pms(300, 300);
+    bad_sum[12] ^= 1;
+    EXPECT_EQ(sound_or_reason(check(bad_sum)), "header checksum error at offset 0");
+}
+
+TEST(Archive, FileAndBufferAgree) {
+    // Headers and data straddle the file buffer's edges.
+    std::vector<MemberSpec> members;
+    for (std::size_t size : {256 * 1024 - 40, 300 * 1024, 5, 128 * 1024 + 7})
+        members.push_back(
+            stored(members.size() % 4, "m" + std::to_string(size), sample_data(size, size)));
+    Archive a = build_archive(members);
+    TempFile file(a.bytes);
+    EXPECT_EQ(sound_or_reason(check_file(file.path().c_str())), "sound");
+    EXPECT_EQ(sound_or_reason(check(a.bytes)), "sound");
+
+    Bytes damaged = a.bytes;
+    damaged[a.data[1].offset + 280 * 1024] ^= 0x10;
+    TempFile damaged_file(damaged, "damaged.lzh");
+    EXPECT_EQ(check_file(damaged_file.path().c_str()).reason, "CRC mismatch in \"m307200\"");
+    EXPECT_EQ(check(damaged).reason, "CRC mismatch in \"m307200\"");
+}
+
+TEST(Archive, ProgressHookIsCalledDuringLongChecks) {
+    const Archive a = build_archive({stored(1, "big.bin", sample_data(2 * 1024 * 1024))});
+    int calls = 0;
+    EXPECT_TRUE(check_buffer(a.bytes, [&] { ++calls; }).sound);
+    EXPECT_GE(calls, 6);
+    EXPECT_LE(calls, 9);
+    TempFile file(a.bytes);
+    calls = 0;
+    EXPECT_TRUE(check_file(file.path().c_str(), [&] { ++calls; }).sound);
+    EXPECT_GE(calls, 6);
+}
+
+TEST(Archive, FileErrors) {
+    const auto folder = std::filesystem::temp_directory_path();
+    EXPECT_EQ(check_file(folder.c_str()).reason, "is a folder");
+    EXPECT_EQ(check_file("/nonexistent/kestrow/a.lzh").reason,
+              "cannot open: No such file or directory");
+    TempFile empty(Bytes{}, "empty.lzh");
+    EXPECT_EQ(check_file(empty.path().c_str()).reason, "empty file");
+    EXPECT_EQ(check(Bytes{}).reason, "empty file");
+    const std::string fifo = (folder / ("kestrow_lha_fifo_" + std::to_string(::getpid()))).string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(check_file(fifo.c_str()).reason, "not a regular file");  // and no wait for a writer
+    std::filesystem::remove(fifo);
+}
+
+TEST(Archive, CEntryPoint) {
+    TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");
+    TempFile bad(bytes_of("not an archive at all, just text"), "bad.lzh");
+    for (int mode : {2, 0, 1}) {
+        EXPECT_NE(UnlhaCheckArchive(good.path().c_str(), mode) & 0xFF, 0);
+        EXPECT_EQ(UnlhaCheckArchive(bad.path().c_str(), mode) & 0xFF, 0);
+    }
+    EXPECT_EQ(UnlhaCheckArchive(nullptr, 2) & 0xFF, 0);
+    EXPECT_EQ(UnlhaCheckArchive("/nonexistent/kestrow/a.lzh", 2) & 0xFF, 0);
+}
+
+TEST(Archive, ReasonsNameTheMemberSafely) {
+    MemberSpec m = stored(1, "readme.txt", sample_data(10));
+    m.folder = "docs\xFF";
+    m.crc = 0x1234;
+    EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"docs/readme.txt\"");
+    m = stored(0, "evil\x1B]2;x\x07.txt", sample_data(10));
+    m.crc = 0x1234;
+    EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"evil\\x1B]2;x\\x07.txt\"");
+}
+
+}  // namespace
+}  // namespace kestrow::lha
