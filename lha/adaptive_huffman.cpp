@@ -17,14 +17,15 @@ AdaptiveHuffmanTree::AdaptiveHuffmanTree(unsigned leaves, std::uint32_t initial_
 void AdaptiveHuffmanTree::increment(unsigned symbol) {
     unsigned node = leaf_[symbol];
     while (node != 0) {
-        // The farthest node toward the root with the same count. Only a leaf
-        // that was never counted can have a parent of the same count (the
-        // position tree of -lh2- splits such a leaf); the search stops short
-        // of the parent, as a node can never change places with its ancestor.
+        // The farthest node toward the root with the same count, but never
+        // the parent: a parent shares its child's count only while the other
+        // child is a leaf never counted (the -lh2- position tree starts with
+        // one), and a node cannot change places with its own ancestor.
         const unsigned parent = up_[node];
         unsigned target = node;
-        while (target > parent + 1 && count_[target - 1] == count_[node])
+        while (target > 1 && count_[target - 1] == count_[node])
             --target;
+        if (target == parent) ++target;
         if (target != node) {
             swap_nodes(node, target);
             node = target;
