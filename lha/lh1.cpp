@@ -8,50 +8,47 @@
 #include "bit_reader.h"
 #include "decoders.h"
 #include "history_ring.h"
+#include "huffman_table.h"
 
 namespace kestrow::lha {
 namespace {
 
 constexpr unsigned kSymbols = 314;
 constexpr unsigned kPositionPrefixBits = 8;  // the longest code of the position prefix
+constexpr unsigned kPositionPrefixSymbols = 64;
 
-// The position prefix code indexed by its next 8 bits: the upper 6 position
-// bits and the code's length. Codes are canonical (shorter first, then in
-// symbol order) from the lengths 3 (symbol 0), 4 (1-3), 5 (4-11), 6 (12-23),
-// 7 (24-47) and 8 (48-63), which fill the code space exactly.
-struct PrefixEntry {
-    std::uint8_t symbol;
-    std::uint8_t length;
-};
-
-constexpr std::array<PrefixEntry, 1u << kPositionPrefixBits> make_position_prefix_table() {
-    constexpr unsigned kFirstSymbolOfLength[] = {0, 0, 0, 0, 1, 4, 12, 24, 48, 64};
-    std::array<PrefixEntry, 1u << kPositionPrefixBits> table{};
-    unsigned code = 0;  // the next code, as the first of the 8-bit indexes it covers
-    for (unsigned length = 3; length <= kPositionPrefixBits; ++length) {
-        const unsigned span = 1u << (kPositionPrefixBits - length);
-        for (unsigned s = kFirstSymbolOfLength[length]; s < kFirstSymbolOfLength[length + 1]; ++s) {
-            for (unsigned i = 0; i < span; ++i) {
-                table[code + i] = {static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(length)};
-            }
-            code += span;
+// The fixed prefix code of the upper 6 position bits, as a table indexed by
+// the next 8 bits. Its canonical codes follow from the lengths 3 (symbol 0),
+// 4 (1-3), 5 (4-11), 6 (12-23), 7 (24-47) and 8 (48-63), which fill the code
+// space exactly.
+class PositionPrefixTable {
+public:
+    PositionPrefixTable() {
+        std::array<std::uint8_t, kPositionPrefixSymbols> lengths;
+        std::array<std::uint32_t, kPositionPrefixSymbols> values;
+        for (unsigned s = 0; s < kPositionPrefixSymbols; ++s) {
+            lengths[s] = s < 1 ? 3 : s < 4 ? 4 : s < 12 ? 5 : s < 24 ? 6 : s < 48 ? 7 : 8;
+            values[s] = s << huffman::kValueShift;
         }
+        huffman::build_table(lengths, values.data(), kPositionPrefixBits, entries_.data());
     }
-    return table;
-}
 
-constexpr auto kPositionPrefix = make_position_prefix_table();
+    // Reads a whole position: the prefix code, then the lower 6 bits as they are.
+    unsigned decode(BitReader& bits) const {
+        bits.ensure(kPositionPrefixBits + 6);
+        const std::uint32_t entry = entries_[bits.peek(kPositionPrefixBits)];
+        bits.consume(entry & huffman::kLengthMask);
+        return (entry >> huffman::kValueShift << 6) | bits.read(6);
+    }
 
-unsigned decode_position(BitReader& bits) {
-    bits.ensure(kPositionPrefixBits + 6);
-    const PrefixEntry entry = kPositionPrefix[bits.peek(kPositionPrefixBits)];
-    bits.consume(entry.length);
-    return (unsigned{entry.symbol} << 6) | bits.read(6);
-}
+private:
+    std::array<std::uint32_t, 1u << kPositionPrefixBits> entries_;
+};
 
 }  // namespace
 
 DecodeResult decode_lh1(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out) {
+    static const PositionPrefixTable positions;
     BitReader bits(in);
     HistoryRing<4096> history(out, original_size);
     AdaptiveHuffmanTree symbols(kSymbols, 1);
@@ -63,7 +60,7 @@ DecodeResult decode_lh1(CompressedInput& in, std::uint64_t original_size, Decode
             history.put(static_cast<std::uint8_t>(symbol));
             continue;
         }
-        const unsigned distance = decode_position(bits);
+        const unsigned distance = positions.decode(bits);
         if (bits.overrun()) return {DecodeError::data_ends_early};
         if (!history.copy_back(distance, symbol - 253)) {
             return {DecodeError::bad_data, "copy runs past the original size"};
