@@ -45,7 +45,7 @@ void SlidingWindow::copy_exact(std::size_t distance, std::size_t length) {
     if (distance > behind) spaces = std::min(length, distance - behind);
     std::memset(next, ' ', spaces);
     for (std::size_t i = spaces; i < length; ++i)
-        next[i] = next[i - distance];
+        next[i] = *(next + i - distance);  // (next + i) - distance stays in the buffer
     next += length;
 }
 
