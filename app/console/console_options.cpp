@@ -26,9 +26,12 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
     bool only_paths = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        // The value of an option: glued to it ("-j4", "--jobs=4") or the next argument.
+        // The value of an option: glued to it ("-j4", "--jobs=4", "--mask=")
+        // or the next argument.
         auto value = [&](std::size_t glued_from, const std::string& name) {
-            if (glued_from < arg.size()) return arg.substr(glued_from);
+            const bool glued =
+                name.starts_with("--") ? arg.size() > name.size() : arg.size() > glued_from;
+            if (glued) return arg.substr(glued_from);
             if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
             return args[++i];
         };

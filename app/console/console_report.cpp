@@ -60,6 +60,7 @@ void ConsoleReport::print_pending_not_found() {
 
 void ConsoleReport::print(const std::string& text) {
     erase_progress();
+    errno = 0;
     out_ << text << '\n';
     check_written();
 }
@@ -87,14 +88,16 @@ void ConsoleReport::show_progress() {
 void ConsoleReport::finish() {
     print_pending_not_found();
     erase_progress();
+    errno = 0;
     out_.flush();
     check_written();
 }
 
 void ConsoleReport::check_written() const {
-    if (!out_) {
-        throw std::runtime_error(std::string("cannot write the results: ") + std::strerror(errno));
-    }
+    if (out_) return;
+    std::string message = "cannot write the results";
+    if (errno != 0) message += std::string(": ") + std::strerror(errno);
+    throw std::runtime_error(message);
 }
 
 std::string ConsoleReport::summary(double seconds) const {

@@ -1,0 +1,218 @@
+// kestrow-check end to end on temporary trees, with a recording archive test.
+#include "console_run.h"
+
+#include "console_options.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <new>
+#include <sstream>
+#include <thread>
+
+#include "temp_tree.h"
+
+namespace kestrow::console {
+namespace {
+
+using engine::ArchiveAnswer;
+using engine::testing::CurrentFolder;
+using engine::testing::RecordingArchiveTest;
+using engine::testing::TempTree;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args, engine::ArchiveTest* archive_test,
+            Terminal terminal = {}) {
+    std::ostringstream out, err;
+    Outcome result;
+    result.status = run_console(args, archive_test, out, err, terminal);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// A tree where the file system order decides the output order; "bad" files are damaged.
+void make_tree(const TempTree& tree) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        tree.file("f" + n + ".lzh");
+        tree.file("d" + n + "/g" + n + (i % 5 == 0 ? "-bad.LZH" : ".Lzh"));
+        tree.file("d" + n + "/skip" + n + ".txt");
+    }
+}
+
+// Answers slowly and unevenly, so that parallel checks finish out of order.
+ArchiveAnswer uneven_answer(const std::string& path) {
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(200 * (std::hash<std::string>{}(path) % 8)));
+    return path.find("bad") == std::string::npos ? ArchiveAnswer{1, ""}
+                                                 : ArchiveAnswer{0, "CRC mismatch"};
+}
+
+TEST(ConsoleRun, OutputKeepsScanOrderWhateverTheNumberOfJobs) {
+    TempTree tree;
+    make_tree(tree);
+    RecordingArchiveTest sequential(uneven_answer);
+    const Outcome one =
+        run({"-j1", tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, &sequential);
+    EXPECT_EQ(one.status, 1);
+    // The scan's lines in the order its archive tests were made, one at a
+    // time, then the two named paths.
+    const std::vector<std::string> tested = sequential.paths();
+    ASSERT_EQ(tested.size(), 25u);
+    std::string expected;
+    for (std::size_t i = 0; i + 1 < tested.size(); ++i) {
+        expected +=
+            tested[i] +
+            (tested[i].find("bad") == std::string::npos ? ": OK\n" : ": NG (CRC mismatch)\n");
+    }
+    expected += tree.path("missing.lzh") + ": Not Found\n" + tree.path("f3.lzh") + ": OK\n";
+    EXPECT_EQ(one.out, expected);
+    EXPECT_EQ(one.err, "kestrow-check: 25 checked: 22 OK, 3 NG, 1 not found (" +
+                           one.err.substr(one.err.find('(') + 1));
+
+    for (const char* jobs : {"2", "3", "8"}) {
+        SCOPED_TRACE(jobs);
+        RecordingArchiveTest parallel(uneven_answer);
+        const Outcome many = run(
+            {"-j", jobs, tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, &parallel);
+        EXPECT_EQ(many.status, 1);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(parallel.paths().size(), 25u);
+    }
+}
+
+TEST(ConsoleRun, ExitStatusSaysWhetherEverythingWasSound) {
+    TempTree tree;
+    tree.file("good/a.lzh");
+    tree.file("good/b.lzh");
+    tree.file("bad.lzh");
+    tree.file("readme.txt");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"good"}, 0},
+        {{"-j2", "good"}, 0},
+        {{"."}, 1},
+        {{"--no-subdirs", "."}, 1},
+        {{"good", "gone"}, 1},
+        {{"-m", "*.txt", "."}, 0},
+        {{"readme.txt"}, 0},  // a named file is checked whatever its extension
+        {{"missing-path", "-m", "*.none"}, 1},
+        {{"-m", "*.none", "."}, 0},
+        {{"-j", "0", "."}, 2},
+        {{"--frobnicate", "."}, 2},
+        {{}, 2},
+    };
+    const CurrentFolder here(tree.root());
+    for (const Case& c : cases) {
+        RecordingArchiveTest archive;
+        EXPECT_EQ(run(c.args, &archive).status, c.status) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(ConsoleRun, FolderPathsAreScannedAsGivenAndFilesExpanded) {
+    TempTree tree;
+    tree.file("sub/x.lzh");
+    tree.file("sub/deeper/y.lzh");
+    tree.file("sub/z.txt");
+    const CurrentFolder here(tree.root());
+    RecordingArchiveTest archive;
+    const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, &archive);
+    EXPECT_EQ(flat.out, "sub/x.lzh: OK\n" + tree.path("sub/z.txt") + ": OK\n");
+    EXPECT_EQ(flat.status, 0);
+}
+
+TEST(ConsoleRun, QuietPrintsOnlyDamagedAndMissingPaths) {
+    TempTree tree;
+    tree.file("ok.lzh");
+    tree.file("bad.lzh");
+    RecordingArchiveTest archive;
+    const Outcome quiet =
+        run({"-q", tree.path("ok.lzh"), tree.path("bad.lzh"), tree.path("no.lzh")}, &archive);
+    EXPECT_EQ(quiet.out, tree.path("bad.lzh") + ": NG (damaged data)\n" + tree.path("no.lzh") +
+                             ": Not Found\n");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.status, 1);
+}
+
+TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
+    TempTree tree;
+    tree.file("x.lzh");
+    RecordingArchiveTest archive([](const std::string&) { return ArchiveAnswer{0x100, ""}; });
+    const Outcome result = run({"-m", "*.*", tree.root()}, &archive);
+    EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
+}
+
+TEST(ConsoleRun, UsageHelpAndVersion) {
+    RecordingArchiveTest archive;
+    const Outcome bad = run({"-z", "."}, &archive);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("unknown option '-z'"), std::string::npos);
+    EXPECT_NE(bad.err.find(kUsage), std::string::npos);
+
+    const Outcome help = run({"--help"}, nullptr);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with(kUsage));
+    EXPECT_NE(help.out.find("--no-subdirs"), std::string::npos);
+
+    const Outcome version = run({"--version"}, nullptr);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("kestrow-check "));
+}
+
+TEST(ConsoleRun, MissingArchiveLibraryChecksNothing) {
+    const Outcome result = run({"."}, nullptr);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("no archive check library"), std::string::npos);
+}
+
+TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
+    TempTree tree;
+    make_tree(tree);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        RecordingArchiveTest failing(
+            [](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
+        const Outcome result = run({"-j", jobs, tree.root()}, &failing);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("kestrow-check: std::bad_alloc"), std::string::npos);
+    }
+    // Output that cannot be written.
+    RecordingArchiveTest archive;
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(run_console({tree.root()}, &archive, broken, err), 2);
+    EXPECT_NE(err.str().find("cannot write the results"), std::string::npos);
+}
+
+TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
+    TempTree tree;
+    make_tree(tree);
+    RecordingArchiveTest archive;
+    const Outcome plain = run({tree.root()}, &archive);
+    EXPECT_EQ(plain.err.find('\r'), std::string::npos);
+
+    const Outcome shown = run({tree.root()}, &archive, Terminal{true, 40});
+    EXPECT_EQ(shown.out, plain.out);
+    EXPECT_NE(shown.err.find("\r\x1b[K"), std::string::npos);
+    // Drawn first before anything is checked, and erased before the summary,
+    // which starts a clean line.
+    EXPECT_TRUE(shown.err.starts_with("\r\x1b[K0 checked, 0 NG")) << shown.err;
+    const std::size_t summary = shown.err.rfind("kestrow-check: 24 checked");
+    ASSERT_NE(summary, std::string::npos);
+    EXPECT_TRUE(shown.err.substr(0, summary).ends_with("\r\x1b[K") ||
+                shown.err.substr(0, summary).ends_with("\n"));
+}
+
+}  // namespace
+}  // namespace kestrow::console
