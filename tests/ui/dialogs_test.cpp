@@ -110,7 +110,7 @@ void DialogsTest::message_box_closes_with_enter_and_esc() {
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
         // A box the key did not close would keep run() from returning.
         if (box->isVisible()) {
-            QWARN("the key did not close the box");
+            qWarning("the key did not close the box");
             box->close();
             answered = false;
         }
