@@ -1,0 +1,354 @@
+// The older methods -lh1-, -lh2-, -lzs- and -lz5-: real members decode to
+// their stored CRC however the input is chunked; cut short they end early;
+// damaged they fail or miss the CRC; no decoder writes past the original size;
+// and hand-built streams pin down the starting history of each method.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive_builder.h"
+#include "lha/archive_layout.h"
+#include "lha/byte_source.h"
+#include "lha/decoders.h"
+#include "lha/member_header.h"
+
+namespace kestrow::lha {
+namespace {
+
+using testing::Bytes;
+
+// Hands out a member's compressed bytes `chunk` bytes at a time.
+class ChunkedInput final : public CompressedInput {
+public:
+    ChunkedInput(std::span<const std::uint8_t> data, std::size_t chunk)
+        : data_(data), chunk_(chunk) {}
+
+    std::span<const std::uint8_t> next_chunk() override {
+        const std::size_t n = std::min(chunk_, data_.size());
+        const auto run = data_.first(n);
+        data_ = data_.subspan(n);
+        return run;
+    }
+
+private:
+    std::span<const std::uint8_t> data_;
+    std::size_t chunk_;
+};
+
+struct Decoded {
+    DecodeResult result;
+    std::uint64_t size = 0;
+    std::uint16_t crc = 0;
+};
+
+constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+
+Decoded decode(DecodeFunction method, std::span<const std::uint8_t> data,
+               std::uint64_t original_size, std::size_t chunk = kWhole) {
+    ChunkedInput in(data, chunk);
+    DecodedOutput out;
+    const DecodeResult result = method(in, original_size, out);
+    return {result, out.size(), out.crc()};
+}
+
+struct Member {
+    Bytes data;  // the compressed data
+    MemberHeader header;
+};
+
+// The first member of a corpus archive, through the archive walk.
+Member first_member(const std::string& file) {
+    const Bytes archive = testing::read_file(std::string(KESTROW_CORPUS_DIR) + "/" + file);
+    BufferSource src(archive);
+    find_first_header(src);
+    Member member;
+    member.header = read_member_header(src);
+    const auto* data = archive.data() + src.position();
+    member.data.assign(data, data + member.header.compressed_size);
+    return member;
+}
+
+struct CorpusMember {
+    const char* file;
+    const char* method;
+    DecodeFunction decode;
+    bool long_member;  // too long to decode hundreds of times
+};
+
+void PrintTo(const CorpusMember& m, std::ostream* os) {
+    *os << m.file;
+}
+
+const CorpusMember kCorpusMembers[] = {
+    {"lharc113/long.lzh", "-lh1-", decode_lh1, true},  // 1.2 MB: many tree rebuilds
+    {"maclha_224/l2_lh1.lzh", "-lh1-", decode_lh1, false},
+    {"lha_amiga_122/lh1.lzh", "-lh1-", decode_lh1, false},
+    {"unlha32/lh2.lzh", "-lh2-", decode_lh2, false},
+    {"generated/lzs/lzs.lzs", "-lzs-", decode_lzs, false},
+    {"generated/lzs/long.lzs", "-lzs-", decode_lzs, true},
+    {"larc333/lz5.lzs", "-lz5-", decode_lz5, false},
+    {"larc333/initial.lzs", "-lz5-", decode_lz5, false},  // reads the whole starting history
+    {"larc333/long.lzs", "-lz5-", decode_lz5, true},
+};
+
+class LegacyMember : public ::testing::TestWithParam<CorpusMember> {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
+            GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
+                            " (set KESTROW_CORPUS_DIR)";
+        member_ = first_member(GetParam().file);
+        ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
+                  GetParam().method);
+        ASSERT_GT(member_.header.original_size, 0u);
+    }
+
+    Decoded decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
+                        std::size_t chunk = kWhole) const {
+        return decode(GetParam().decode, data, original_size, chunk);
+    }
+
+    // Cut points or byte positions spread over the data: its ends and about
+    // 60 in between (every one for a short member).
+    std::vector<std::size_t> positions() const {
+        const std::size_t n = member_.data.size();
+        std::vector<std::size_t> at{0, 1, n / 2, n - 2, n - 1};
+        for (std::size_t i = 2; i < n; i += n / 60 + 1)
+            at.push_back(i);
+        return at;
+    }
+
+    Member member_;
+};
+
+TEST_P(LegacyMember, DecodesToItsCrcHoweverTheInputIsChunked) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4093}, kWhole}) {
+        if (GetParam().long_member && chunk < 4093) continue;
+        const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
+        EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
+        EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
+        EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
+    }
+}
+
+TEST_P(LegacyMember, DataCutShortEndsEarly) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    for (std::size_t cut : positions()) {
+        const Decoded d =
+            decode_data(std::span(member_.data).first(cut), member_.header.original_size);
+        EXPECT_EQ(d.result.error, DecodeError::data_ends_early) << "cut at " << cut;
+        EXPECT_LT(d.size, member_.header.original_size) << "cut at " << cut;
+    }
+}
+
+// A changed byte is caught by a decoding error or by the CRC. A few changes
+// cannot be seen at all: a copy moved to another place that holds the same
+// bytes (the starting history of -lz5- repeats every value 13 times), or
+// unused padding bits at the end; so nearly all, not all, must be caught.
+TEST_P(LegacyMember, DamagedDataFailsOrMissesTheCrc) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    int tried = 0, caught = 0;
+    for (std::size_t at : positions()) {
+        for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = member_.data;
+            damaged[at] ^= flip;
+            const Decoded d = decode_data(damaged, member_.header.original_size);
+            ++tried;
+            if (!d.result.ok() || d.crc != member_.header.crc) ++caught;
+            EXPECT_LE(d.size, member_.header.original_size);
+        }
+    }
+    EXPECT_GE(caught * 100, tried * 95) << caught << " of " << tried << " changes caught";
+}
+
+// Told a smaller original size, a decoder stops exactly there, or refuses the
+// copy that would run past it; it never writes more.
+TEST_P(LegacyMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    int refused = 0;
+    for (std::uint64_t size = 1; size <= 300 && size < member_.header.original_size; ++size) {
+        const Decoded d = decode_data(member_.data, size);
+        if (d.result.ok()) {
+            EXPECT_EQ(d.size, size);
+        } else {
+            EXPECT_EQ(d.result.error, DecodeError::bad_data) << "size " << size;
+            EXPECT_STREQ(d.result.detail, "copy runs past the original size");
+            EXPECT_LT(d.size, size);
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, LegacyMember, ::testing::ValuesIn(kCorpusMembers));
+
+// Hand-built streams. `expect` is the decoded text when `error` is none.
+struct Stream {
+    const char* what;
+    DecodeFunction decode;
+    Bytes data;
+    std::uint64_t original_size;
+    DecodeError error;
+    Bytes expect;
+};
+
+void PrintTo(const Stream& s, std::ostream* os) {
+    *os << s.what;
+}
+
+// -lzs- items, written most significant bit first.
+class LzsWriter {
+public:
+    LzsWriter& literal(std::uint8_t byte) { return put(1, 1).put(byte, 8); }
+    LzsWriter& copy(unsigned position, unsigned length) {
+        return put(0, 1).put(position, 11).put(length - 2, 4);
+    }
+    Bytes bytes() const {
+        Bytes out = bytes_;
+        if (bits_ % 8) out.push_back(static_cast<std::uint8_t>(partial_ << (8 - bits_ % 8)));
+        return out;
+    }
+
+private:
+    LzsWriter& put(unsigned value, unsigned n) {
+        for (unsigned i = n; i-- > 0;) {
+            partial_ = (partial_ << 1) | ((value >> i) & 1);
+            if (++bits_ % 8 == 0) {
+                bytes_.push_back(static_cast<std::uint8_t>(partial_));
+                partial_ = 0;
+            }
+        }
+        return *this;
+    }
+
+    Bytes bytes_;
+    unsigned partial_ = 0;
+    unsigned bits_ = 0;
+};
+
+// A -lz5- copy item: two bytes.
+Bytes lz5_copy(unsigned position, unsigned length) {
+    return {static_cast<std::uint8_t>(position & 0xFF),
+            static_cast<std::uint8_t>((position >> 8) << 4 | (length - 3))};
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes repeat(std::uint8_t byte, std::size_t n) {
+    return Bytes(n, byte);
+}
+
+const Stream kStreams[] = {
+    // -lzs-: history of spaces, the first byte written at 2031.
+    {"lzs copy from the starting spaces", decode_lzs, LzsWriter().copy(0, 4).literal('x').bytes(),
+     5, DecodeError::none, testing::bytes_of("    x")},
+    {"lzs overlapping copy of the byte just written", decode_lzs,
+     LzsWriter().literal('A').copy(2031, 5).bytes(), 6, DecodeError::none,
+     testing::bytes_of("AAAAAA")},
+    {"lzs copy from just before the first byte", decode_lzs,
+     LzsWriter().literal('a').literal('b').copy(2030, 3).bytes(), 5, DecodeError::none,
+     testing::bytes_of("ab ab")},
+    {"lzs copy past the original size",
+     decode_lzs,
+     LzsWriter().copy(0, 17).bytes(),
+     16,
+     DecodeError::bad_data,
+     {}},
+    {"lzs literal cut short", decode_lzs, {0x80}, 1, DecodeError::data_ends_early, {}},
+    {"lzs copy cut short",
+     decode_lzs,
+     {LzsWriter().copy(5, 3).bytes()[0]},
+     3,
+     DecodeError::data_ends_early,
+     {}},
+    // -lz5-: the fixed starting history, the first byte written at 4078.
+    // Each part of the starting history, read before the writes reach it: the
+    // 18 zeros where writing starts, value 0 repeated, 110 spaces, the end of
+    // the 128 zeros, descending and ascending values, and value 0x41 repeated.
+    {"lz5 copies from each part of the starting history", decode_lz5,
+     concat({{0x00},
+             lz5_copy(4090, 3),
+             lz5_copy(0, 3),
+             lz5_copy(3968 + 106, 4),
+             lz5_copy(3840 + 127, 3),
+             lz5_copy(3584, 3),
+             lz5_copy(3328 + 0x61, 4),
+             lz5_copy(13 * 0x41 + 12, 3)}),
+     23, DecodeError::none,
+     concat({repeat(0, 3),
+             repeat(0, 3),
+             repeat(' ', 4),
+             {0, ' ', ' '},
+             {0xFF, 0xFE, 0xFD},
+             {0x61, 0x62, 0x63, 0x64},
+             {0x41, 0x42, 0x42}})},
+    {"lz5 literals and an overlapping copy", decode_lz5,
+     concat({{0x03, 'h', 'i'}, lz5_copy(4078, 5)}), 7, DecodeError::none,
+     testing::bytes_of("hihihih")},
+    {"lz5 stops at the original size within a flag group",
+     decode_lz5,
+     {0xFF, 'a', 'b', 'c', 'd'},
+     2,
+     DecodeError::none,
+     testing::bytes_of("ab")},
+    {"lz5 copy past the original size",
+     decode_lz5,
+     concat({{0x00}, lz5_copy(0, 18)}),
+     17,
+     DecodeError::bad_data,
+     {}},
+    {"lz5 flag byte missing", decode_lz5, {}, 1, DecodeError::data_ends_early, {}},
+    {"lz5 copy cut short", decode_lz5, {0x00, 0x12}, 3, DecodeError::data_ends_early, {}},
+    // -lh1-, -lh2-: nothing at all to read.
+    {"lh1 empty data", decode_lh1, {}, 1, DecodeError::data_ends_early, {}},
+    {"lh2 empty data", decode_lh2, {}, 1, DecodeError::data_ends_early, {}},
+};
+
+class HandBuiltStream : public ::testing::TestWithParam<Stream> {};
+
+TEST_P(HandBuiltStream, DecodesAsExpected) {
+    const Stream& s = GetParam();
+    for (std::size_t chunk : {std::size_t{1}, kWhole}) {
+        const Decoded d = decode(s.decode, s.data, s.original_size, chunk);
+        ASSERT_EQ(d.result.error, s.error) << d.result.detail;
+        if (s.error != DecodeError::none) continue;
+        ASSERT_EQ(s.expect.size(), s.original_size) << "the table row is inconsistent";
+        EXPECT_EQ(d.size, s.original_size);
+        EXPECT_EQ(d.crc, testing::crc16(s.expect));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, HandBuiltStream, ::testing::ValuesIn(kStreams));
+
+// Any bytes at all: each decoder ends with an answer, exactly the original
+// size when it calls the data sound, and never more than that.
+TEST(LegacyMethods, ArbitraryBytesNeverOverrunTheOriginalSize) {
+    const DecodeFunction methods[] = {decode_lh1, decode_lh2, decode_lzs, decode_lz5};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Bytes data = testing::sample_data(seed * 97 % 3000, seed);
+        for (DecodeFunction method : methods) {
+            for (std::uint64_t size : {std::uint64_t{1000}, std::uint64_t{1} << 40}) {
+                const Decoded d = decode(method, data, size);
+                if (d.result.ok()) {
+                    EXPECT_EQ(d.size, size);
+                } else {
+                    EXPECT_LT(d.size, size);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::lha
