@@ -50,7 +50,11 @@ std::size_t write_chain(HeaderWriter& w, std::size_t first_size_at,
     std::size_t crc_at = 0;
     std::size_t size_at = first_size_at;
     for (std::size_t i = 0; i < chain.size(); ++i) {
-        const std::string name = "extended header " + std::to_string(i) + " ";
+        // The header CRC's own type byte is named apart: its loss cannot be
+        // seen, as other types are skipped and the header CRC is optional.
+        const std::string name = chain[i].type == 0x00
+                                     ? std::string("header CRC ")
+                                     : "extended header " + std::to_string(i) + " ";
         w.set(size_at, 1 + chain[i].data.size() + width, width);
         const std::size_t type_at = w.put(name + "type", chain[i].type, 1);
         w.put_bytes(name + "data", chain[i].data);
@@ -143,6 +147,21 @@ Archive build_archive(const std::vector<MemberSpec>& members, bool end_marker,
     return a;
 }
 
+const Field& Archive::field(std::size_t member, const std::string& name) const {
+    const std::string prefix = "member " + std::to_string(member) + " ";
+    for (const Field& f : fields) {
+        if (f.name.starts_with(prefix) && f.name.ends_with(name)) return f;
+    }
+    throw std::runtime_error("no field " + prefix + name);
+}
+
+bool Archive::in_header_crc_type(std::size_t offset) const {
+    for (const Field& f : fields) {
+        if (is_header_crc_type(f) && offset >= f.offset && offset < f.offset + f.size) return true;
+    }
+    return false;
+}
+
 Bytes bytes_of(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
@@ -173,6 +192,82 @@ void fix_checksum(Bytes& archive, std::size_t offset) {
     for (std::size_t i = offset + 2; i < end; ++i)
         sum += archive[i];
     archive[offset + 1] = static_cast<std::uint8_t>(sum);
+}
+
+namespace {
+
+std::uint64_t read_le(const Bytes& b, std::size_t at, std::size_t width) {
+    std::uint64_t v = 0;
+    for (std::size_t i = width; i-- > 0;)
+        v = (v << 8) | b[at + i];
+    return v;
+}
+
+struct HeaderShape {
+    std::size_t length = 0;       // whole header, extended headers included
+    std::uint64_t data_size = 0;  // compressed size
+    std::size_t crc_at = 0;       // header CRC field, 0 when there is none
+};
+
+HeaderShape shape_of(const Bytes& b, std::size_t at) {
+    const unsigned level = b[at + 20];
+    const std::size_t width = level == 3 ? 4 : 2;
+    std::size_t base = 0, size_field = 0;
+    HeaderShape s;
+    if (level <= 1) {
+        base = b[at] + std::size_t{2};
+        size_field = at + base - 2;
+    } else {
+        base = level == 2 ? 26 : 32;
+        size_field = at + base - width;
+    }
+    s.data_size = read_le(b, at + 7, 4);
+    std::size_t pos = at + base;
+    if (level >= 1) {
+        for (std::uint64_t size = read_le(b, size_field, width); size != 0;) {
+            if (b[pos] == 0x00 && s.crc_at == 0) s.crc_at = pos + 1;
+            const std::size_t next = pos + size;
+            size = read_le(b, next - width, width);
+            pos = next;
+        }
+    }
+    s.length = pos - at;
+    if (level == 1) s.data_size -= s.length - base;
+    if (level == 2) s.length = read_le(b, at, 2);
+    if (level == 3) s.length = read_le(b, at + 24, 4);
+    return s;
+}
+
+}  // namespace
+
+Archive describe(const Bytes& archive) {
+    Archive a;
+    a.bytes = archive;
+    for (std::size_t at = 0; at < archive.size() && archive[at] != 0;) {
+        const HeaderShape s = shape_of(archive, at);
+        const std::string member = "member " + std::to_string(a.headers.size() + 1) + " ";
+        a.fields.push_back({member + "original size", at + 11, 4});
+        if (s.crc_at != 0) {
+            a.fields.push_back({member + "header CRC type", s.crc_at - 1, 1});
+            a.fields.push_back({member + "header CRC", s.crc_at, 2});
+        }
+        a.headers.push_back({at, s.length});
+        a.data.push_back({at + s.length, static_cast<std::size_t>(s.data_size)});
+        at += s.length + s.data_size;
+    }
+    return a;
+}
+
+void reseal(Bytes& archive, Range header) {
+    if (archive[header.offset + 20] <= 1) fix_checksum(archive, header.offset);
+    const HeaderShape s = shape_of(archive, header.offset);
+    if (s.crc_at == 0) return;
+    archive[s.crc_at] = archive[s.crc_at + 1] = 0;
+    const Bytes bytes(archive.begin() + static_cast<std::ptrdiff_t>(header.offset),
+                      archive.begin() + static_cast<std::ptrdiff_t>(header.offset + header.size));
+    const std::uint16_t crc = crc16(bytes);
+    archive[s.crc_at] = static_cast<std::uint8_t>(crc);
+    archive[s.crc_at + 1] = static_cast<std::uint8_t>(crc >> 8);
 }
 
 }  // namespace kestrow::lha::testing

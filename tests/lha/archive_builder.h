@@ -43,11 +43,21 @@ struct Range {
     std::size_t size = 0;
 };
 
+// The type byte of extended header 0x00 (the header CRC): flipping it turns
+// the header CRC into an unknown extended header, which cannot be seen.
+inline bool is_header_crc_type(const Field& f) {
+    return f.name.ends_with("header CRC type");
+}
+
 struct Archive {
     Bytes bytes;
     std::vector<Field> fields;  // every header field of every member
     std::vector<Range> headers;
     std::vector<Range> data;
+
+    // The first field of member `member` (from 1) whose name ends in `name`.
+    const Field& field(std::size_t member, const std::string& name) const;
+    bool in_header_crc_type(std::size_t offset) const;
 };
 
 // The archive `prefix` + members + (optionally) the end marker 0x00.
@@ -62,6 +72,15 @@ Bytes sample_data(std::size_t size, unsigned seed = 1);
 std::uint16_t crc16(const Bytes& bytes);
 
 Bytes read_file(const std::string& path);
+
+// The layout of a sound plain archive (no stub): its headers, data and the
+// fields "member N original size", "member N header CRC type" and "member N
+// header CRC" (when present).
+Archive describe(const Bytes& archive);
+
+// Makes the check values of the header in `range` match again after a change:
+// the level 0/1 checksum and the header CRC of extended header 0x00.
+void reseal(Bytes& archive, Range header);
 
 // Sets the level 0/1 header checksum of the header at `offset` to match.
 void fix_checksum(Bytes& archive, std::size_t offset);
