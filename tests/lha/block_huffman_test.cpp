@@ -1,0 +1,520 @@
+// The static Huffman methods -lh3- to -lh7- and -lhx-: real members decode to
+// their stored CRC however the input is chunked; cut short they end early;
+// damaged they fail or miss the CRC; told a smaller size they stop there or
+// refuse the copy that runs past it. Hand-built streams pin down the block
+// format: single-symbol tables, the spaces before the first byte, extra bits,
+// and every kind of invalid table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive_builder.h"
+#include "lha/decoders.h"
+#include "member_input.h"
+
+namespace kestrow::lha {
+namespace {
+
+using testing::Bytes;
+using testing::decode;
+using testing::Decoded;
+
+struct RealMember {
+    const char* file;  // in the corpus, or "fixture:" and a file in tests/lha/fixtures
+    const char* method;
+    DecodeFunction decode;
+    bool long_member;  // too long to decode hundreds of times
+};
+
+void PrintTo(const RealMember& m, std::ostream* os) {
+    *os << m.file;
+}
+
+const RealMember kRealMembers[] = {
+    {"fixture:block_lh5.lzh", "-lh5-", decode_lh5, false},  // several blocks, moving window
+    {"fixture:lh6_level1.lzh", "-lh6-", decode_lh6, false},
+    {"fixture:lh7_level2.lzh", "-lh7-", decode_lh7, false},
+    {"lha_amiga_122/lh4.lzh", "-lh4-", decode_lh4, false},
+    {"lha_amiga_122/lh4_long.lzh", "-lh4-", decode_lh4, true},
+    {"lha213/lh5_long.lzh", "-lh5-", decode_lh5, true},
+    {"maclha_224/l0_lh5.lzh", "-lh5-", decode_lh5, false},
+    {"explzh_723/h1_lh6.lzh", "-lh6-", decode_lh6, false},
+    {"lha_unix114i/lh6_long.lzh", "-lh6-", decode_lh6, true},
+    {"explzh_723/h2_lh7.lzh", "-lh7-", decode_lh7, false},
+    {"lha_unix114i/lh7_long.lzh", "-lh7-", decode_lh7, true},
+    {"unlha32/h2_lhx.lzh", "-lhx-", decode_lhx, false},
+    {"unlha32/lhx_long.lzh", "-lhx-", decode_lhx, true},
+    {"unlha32/lh3.lzh", "-lh3-", decode_lh3, false},
+};
+
+class BlockMember : public ::testing::TestWithParam<RealMember> {
+protected:
+    void SetUp() override {
+        const std::string file = GetParam().file;
+        const std::string fixture = "fixture:";
+        std::string path;
+        if (file.starts_with(fixture)) {
+            path = std::string(KESTROW_FIXTURE_DIR) + "/" + file.substr(fixture.size());
+        } else {
+            if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
+                GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
+                                " (set KESTROW_CORPUS_DIR)";
+            path = std::string(KESTROW_CORPUS_DIR) + "/" + file;
+        }
+        member_ = testing::first_member(path);
+        ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
+                  GetParam().method);
+        ASSERT_GT(member_.header.original_size, 0u);
+    }
+
+    Decoded decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
+                        std::size_t chunk = testing::kWholeInput) const {
+        return decode(GetParam().decode, data, original_size, chunk);
+    }
+
+    // Cut points or byte positions spread over the data: its ends and about
+    // 80 in between.
+    std::vector<std::size_t> positions() const {
+        const std::size_t n = member_.data.size();
+        std::vector<std::size_t> at{0, 1, 2, n / 2, n - 2, n - 1};
+        for (std::size_t i = 3; i < n; i += n / 80 + 1)
+            at.push_back(i);
+        return at;
+    }
+
+    testing::Member member_;
+};
+
+// Chunks of 1 to 9 bytes keep the decoder on its careful path and cross every
+// kind of chunk boundary inside codes and block headers.
+TEST_P(BlockMember, DecodesToItsCrcHoweverTheInputIsChunked) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+                              std::size_t{4093}, testing::kWholeInput}) {
+        if (GetParam().long_member && chunk < 4093) continue;
+        const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
+        EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
+        EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
+        EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
+    }
+}
+
+TEST_P(BlockMember, DataCutShortEndsEarly) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    for (std::size_t cut : positions()) {
+        const Decoded d =
+            decode_data(std::span(member_.data).first(cut), member_.header.original_size);
+        EXPECT_EQ(d.result.error, DecodeError::data_ends_early) << "cut at " << cut;
+        EXPECT_LT(d.size, member_.header.original_size) << "cut at " << cut;
+    }
+}
+
+// Not judged: the first two bytes, the code count of the first block (a
+// single-block member still decodes in full when the count grows), and the
+// last byte, whose low bits may be padding.
+TEST_P(BlockMember, DamagedDataFailsOrMissesTheCrc) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    for (std::size_t at : positions()) {
+        if (at < 2 || at + 1 == member_.data.size()) continue;
+        for (std::uint8_t flip : {0x01, 0x10, 0xFF}) {
+            Bytes damaged = member_.data;
+            damaged[at] ^= flip;
+            const Decoded d = decode_data(damaged, member_.header.original_size);
+            EXPECT_FALSE(d.result.ok() && d.crc == member_.header.crc)
+                << "byte " << at << " ^ " << int{flip} << " went unnoticed";
+            EXPECT_LE(d.size, member_.header.original_size);
+        }
+    }
+}
+
+TEST_P(BlockMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
+    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
+    int refused = 0;
+    for (std::uint64_t size = 1; size <= 400 && size < member_.header.original_size; ++size) {
+        const Decoded d = decode_data(member_.data, size);
+        if (d.result.ok()) {
+            EXPECT_EQ(d.size, size);
+        } else {
+            EXPECT_EQ(d.result.error, DecodeError::bad_data) << "size " << size;
+            EXPECT_STREQ(d.result.detail, "copy runs past the original size");
+            EXPECT_LT(d.size, size);
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealArchives, BlockMember, ::testing::ValuesIn(kRealMembers));
+
+// Writes bits most significant first, as the methods read them.
+class BitWriter {
+public:
+    BitWriter& put(std::uint32_t value, unsigned n) {
+        for (unsigned i = n; i-- > 0;) {
+            partial_ = (partial_ << 1) | ((value >> i) & 1);
+            if (++bits_ % 8 == 0) {
+                bytes_.push_back(static_cast<std::uint8_t>(partial_));
+                partial_ = 0;
+            }
+        }
+        return *this;
+    }
+
+    // The bits written, the last byte filled with zero bits.
+    Bytes bytes() const {
+        Bytes out = bytes_;
+        if (bits_ % 8) out.push_back(static_cast<std::uint8_t>(partial_ << (8 - bits_ % 8)));
+        return out;
+    }
+
+private:
+    Bytes bytes_;
+    unsigned partial_ = 0;
+    unsigned bits_ = 0;
+};
+
+// A code given by its lengths, for writing symbols: canonical assignment,
+// shorter codes first, in symbol order within one length.
+class Code {
+public:
+    Code(unsigned symbols, std::initializer_list<std::pair<unsigned, unsigned>> symbol_lengths)
+        : lengths_(symbols, 0), codes_(symbols, 0) {
+        for (auto [symbol, length] : symbol_lengths)
+            lengths_[symbol] = length;
+        unsigned code = 0;
+        for (unsigned length = 1; length <= 16; ++length) {
+            for (unsigned s = 0; s < symbols; ++s)
+                if (lengths_[s] == length) codes_[s] = code++;
+            code <<= 1;
+        }
+    }
+
+    const std::vector<unsigned>& lengths() const { return lengths_; }
+    void write(BitWriter& w, unsigned symbol) const { w.put(codes_[symbol], lengths_[symbol]); }
+
+private:
+    std::vector<unsigned> lengths_;
+    std::vector<unsigned> codes_;
+};
+
+// Block headers of the -lh4- .. -lhx- family. The symbol code lengths go
+// through a length code that gives each of its 19 symbols 5 bits (an
+// incomplete code, which the format allows), so length-code symbol c is
+// written as the 5-bit number c.
+struct FamilyHeader {
+    unsigned codes;
+    const Code* symbols;  // nullptr: the single symbol `single_symbol`
+    unsigned single_symbol = 0;
+    const Code* positions;  // nullptr: the single position `single_position`
+    unsigned single_position = 0;
+    unsigned position_bits = 4;
+
+    void write(BitWriter& w) const {
+        w.put(codes, 16);
+        w.put(19, 5);
+        for (unsigned i = 0; i < 19; ++i) {
+            w.put(5, 3);
+            if (i == 2) w.put(0, 2);
+        }
+        if (symbols) {
+            w.put(static_cast<unsigned>(symbols->lengths().size()), 9);
+            for (unsigned length : symbols->lengths())
+                w.put(length ? length + 2 : 0, 5);
+        } else {
+            w.put(0, 9).put(single_symbol, 9);
+        }
+        if (positions) {
+            w.put(static_cast<unsigned>(positions->lengths().size()), position_bits);
+            for (unsigned length : positions->lengths())
+                w.put(length, 3);
+        } else {
+            w.put(0, position_bits).put(single_position, position_bits);
+        }
+    }
+};
+
+struct Stream {
+    const char* what;
+    DecodeFunction decode;
+    Bytes data;
+    std::uint64_t original_size;
+    DecodeError error;
+    std::string expect;  // the decoded text, or the detail of bad_data
+};
+
+// Input the decoder never needs: a fault before it is bad data, not a cut stream.
+Bytes with_tail(BitWriter& w) {
+    w.put(0, 32).put(0, 32).put(0, 32);
+    return w.bytes();
+}
+
+std::vector<Stream> family_streams() {
+    std::vector<Stream> streams;
+    const DecodeError none = DecodeError::none;
+    const DecodeError bad = DecodeError::bad_data;
+    const DecodeError early = DecodeError::data_ends_early;
+
+    // 'A', 'B', copies of 3 and of 6 bytes; positions 0 (1 back) and 5 (17 + 4 bits back).
+    const Code symbols(260, {{'A', 2}, {'B', 2}, {256, 2}, {259, 2}});
+    const Code positions(6, {{0, 1}, {5, 1}});
+    {
+        BitWriter w;
+        FamilyHeader{3, &symbols, 0, &positions}.write(w);
+        symbols.write(w, 'A');
+        symbols.write(w, 'B');
+        symbols.write(w, 259);
+        positions.write(w, 0);
+        // A second block with other tables: literal 'C' and 'D' only.
+        const Code cd(70, {{'C', 1}, {'D', 1}});
+        FamilyHeader{2, &cd, 0, nullptr, 0}.write(w);
+        cd.write(w, 'C');
+        cd.write(w, 'D');
+        streams.push_back({"literals, a copy from 1 back, a second block", decode_lh5, with_tail(w),
+                           10, none, "ABBBBBBBCD"});
+    }
+    {
+        BitWriter w;
+        FamilyHeader{2, &symbols, 0, &positions}.write(w);
+        symbols.write(w, 256);
+        positions.write(w, 5);
+        w.put(3, 4);  // 16 + 3: the copy starts 20 bytes back, before the first byte
+        symbols.write(w, 'A');
+        streams.push_back({"a copy from before the first byte gives spaces", decode_lh5,
+                           with_tail(w), 4, none, "   A"});
+    }
+    {
+        BitWriter w;
+        FamilyHeader{2, &symbols, 0, &positions}.write(w);
+        symbols.write(w, 'A');
+        symbols.write(w, 259);
+        positions.write(w, 0);
+        streams.push_back({"a copy past the original size", decode_lh5, with_tail(w), 5, bad,
+                           "copy runs past the original size"});
+    }
+    {
+        // Every code is 'x' and takes no bits; 0 codes in the count mean 65536.
+        BitWriter w;
+        FamilyHeader{0, nullptr, 'x', nullptr, 0}.write(w);
+        FamilyHeader{1, nullptr, 'y', nullptr, 0}.write(w);
+        streams.push_back({"single-symbol tables, a count of 0", decode_lh5, w.bytes(), 65537, none,
+                           std::string(65536, 'x') + "y"});
+    }
+    {
+        // All zero bits: blocks of 65536 zero bytes; the stream runs out in the second header.
+        streams.push_back(
+            {"zero bits decode, then end early", decode_lh7, Bytes(7, 0), 65537, early, ""});
+    }
+    const Code only_a(66, {{'A', 1}});
+    {
+        BitWriter w;
+        FamilyHeader{3, &only_a, 0, nullptr, 0}.write(w);
+        only_a.write(w, 'A');
+        w.put(1, 1);  // no code starts with 1
+        streams.push_back({"an unused code of an incomplete table (careful path)", decode_lh5,
+                           with_tail(w), 5, bad, "invalid code"});
+    }
+    {
+        BitWriter w;
+        FamilyHeader{2000, &only_a, 0, nullptr, 0}.write(w);
+        for (int i = 0; i < 1000; ++i)
+            only_a.write(w, 'A');
+        w.put(1, 1);
+        streams.push_back({"an unused code of an incomplete table (fast path)", decode_lh5,
+                           with_tail(w), 2000, bad, "invalid code"});
+    }
+    for (bool used : {false, true}) {
+        BitWriter w;
+        FamilyHeader{4, &symbols, 0, nullptr, 14}.write(w);
+        symbols.write(w, 'A');
+        symbols.write(w, 'B');
+        if (used) {
+            symbols.write(w, 256);
+            streams.push_back({"a single position outside the table, used", decode_lh5,
+                               with_tail(w), 10, bad, "invalid position code"});
+        } else {
+            streams.push_back({"a single position outside the table, unused", decode_lh5,
+                               with_tail(w), 2, none, "AB"});
+        }
+    }
+    {
+        // Position 13: 4096 + 12 bits back, beyond the 4 KiB history of -lh4-.
+        const Code far(14, {{0, 1}, {13, 1}});
+        BitWriter w;
+        FamilyHeader{3, &symbols, 0, &far}.write(w);
+        symbols.write(w, 'A');
+        symbols.write(w, 256);
+        far.write(w, 13);
+        w.put(0, 12);
+        const Bytes data = with_tail(w);
+        streams.push_back({"position 13 in -lh5-", decode_lh5, data, 4, none, "A   "});
+        streams.push_back(
+            {"position 13 in -lh4-", decode_lh4, data, 4, bad, "invalid position code"});
+    }
+    {
+        BitWriter w;
+        FamilyHeader{1, nullptr, 510, nullptr, 0}.write(w);
+        streams.push_back({"a single symbol outside the table", decode_lh5, with_tail(w), 1, bad,
+                           "invalid code"});
+    }
+
+    // Broken headers, written field by field up to the fault.
+    auto header_start = [](BitWriter& w) {
+        w.put(1, 16).put(19, 5);
+        for (unsigned i = 0; i < 19; ++i) {
+            w.put(5, 3);
+            if (i == 2) w.put(0, 2);
+        }
+    };
+    {
+        BitWriter w;
+        w.put(1, 16).put(20, 5);
+        streams.push_back({"a length-code count over 19", decode_lh5, with_tail(w), 1, bad,
+                           "code-length count larger than its table"});
+    }
+    {
+        BitWriter w;
+        w.put(1, 16).put(3, 5).put(1, 3).put(1, 3).put(1, 3).put(0, 2);
+        streams.push_back({"an over-subscribed length code", decode_lh5, with_tail(w), 1, bad,
+                           "over-subscribed code lengths"});
+    }
+    {
+        BitWriter w;
+        w.put(1, 16).put(1, 5).put(7, 3).put(0x3FF, 10).put(0, 1);  // 7 + 10
+        streams.push_back(
+            {"a code length of 17", decode_lh5, with_tail(w), 1, bad, "code length over 16 bits"});
+    }
+    {
+        BitWriter w;
+        header_start(w);
+        w.put(511, 9);
+        streams.push_back({"a symbol count over 510", decode_lh5, with_tail(w), 1, bad,
+                           "code-length count larger than its table"});
+    }
+    {
+        BitWriter w;
+        header_start(w);
+        w.put(510, 9).put(2, 5).put(491, 9);  // 20 + 491 zeros
+        streams.push_back({"a zero run past the symbol table", decode_lh5, with_tail(w), 1, bad,
+                           "zero run past the end of its table"});
+    }
+    {
+        BitWriter w;
+        header_start(w);
+        w.put(0, 9).put('A', 9).put(15, 4);
+        streams.push_back({"a position count over NP", decode_lh5, with_tail(w), 1, bad,
+                           "code-length count larger than its table"});
+        BitWriter w6;
+        header_start(w6);
+        w6.put(0, 9).put('A', 9).put(16, 5).put(0, 3 * 16);
+        streams.push_back(
+            {"16 position lengths fit -lh6-", decode_lh6, with_tail(w6), 1, none, "A"});
+    }
+    for (unsigned pattern : {1u, 3u}) {
+        // Three codes of length 2 for the bytes 0, 1 and 2: 11 is unused.
+        BitWriter w;
+        header_start(w);
+        w.put(3, 9).put(4, 5).put(4, 5).put(4, 5).put(0, 4).put(0, 4).put(pattern, 2);
+        if (pattern == 1) {
+            streams.push_back({"an incomplete symbol code is accepted", decode_lh5, with_tail(w), 1,
+                               none, std::string(1, '\x01')});
+        } else {
+            streams.push_back({"the unused pattern of an incomplete code", decode_lh5, with_tail(w),
+                               1, bad, "invalid code"});
+        }
+    }
+    {
+        BitWriter cut;
+        header_start(cut);
+        cut.put(3, 9);
+        streams.push_back({"a header cut short", decode_lh5, cut.bytes(), 1, early, ""});
+    }
+    return streams;
+}
+
+// -lh3- block headers: each of the 286 symbol lengths as 1 bit (+ 4 bits).
+void write_lh3_symbols(BitWriter& w, const Code& symbols) {
+    for (unsigned length : symbols.lengths()) {
+        if (length == 0) {
+            w.put(0, 1);
+        } else {
+            w.put(1, 1).put(length - 1, 4);
+        }
+    }
+}
+
+std::vector<Stream> lh3_streams() {
+    std::vector<Stream> streams;
+    const Code symbols(286, {{'A', 1}, {285, 1}});
+    {
+        BitWriter w;
+        w.put(2, 16);
+        write_lh3_symbols(w, symbols);
+        w.put(0, 1);  // the fixed position lengths: position 0 has the code 00
+        symbols.write(w, 'A');
+        symbols.write(w, 285);
+        w.put(2, 8).put(0, 2).put(0, 6);  // 32 + 2 bytes from 1 back
+        streams.push_back({"lh3: extra length bits, fixed positions", decode_lh3, with_tail(w), 35,
+                           DecodeError::none, std::string(35, 'A')});
+    }
+    {
+        const Code copy3(286, {{'A', 1}, {256, 1}});
+        BitWriter w;
+        w.put(2, 16);
+        write_lh3_symbols(w, copy3);
+        w.put(1, 1).put(1, 4).put(1, 4).put(1, 4).put(1, 7);  // every position is 1: 64 + 6 bits
+        copy3.write(w, 'A');
+        copy3.write(w, 256);
+        w.put(0, 6);
+        streams.push_back({"lh3: a single position, a copy from before the first byte", decode_lh3,
+                           with_tail(w), 4, DecodeError::none, "A   "});
+    }
+    {
+        BitWriter w;
+        w.put(3, 16).put(1, 1).put(0, 4).put(1, 1).put(0, 4).put(1, 1).put(0, 4).put('Z', 9);
+        w.put(0, 1);
+        streams.push_back(
+            {"lh3: a single symbol", decode_lh3, with_tail(w), 3, DecodeError::none, "ZZZ"});
+    }
+    {
+        const Code three(286, {{10, 1}, {11, 1}, {12, 1}});
+        BitWriter w;
+        w.put(1, 16);
+        write_lh3_symbols(w, three);
+        streams.push_back({"lh3: over-subscribed symbol lengths", decode_lh3, with_tail(w), 1,
+                           DecodeError::bad_data, "over-subscribed code lengths"});
+    }
+    return streams;
+}
+
+void expect_stream(const Stream& s) {
+    SCOPED_TRACE(s.what);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, testing::kWholeInput}) {
+        testing::ChunkedInput in(s.data, chunk);
+        DecodedOutput out;
+        const DecodeResult result = s.decode(in, s.original_size, out);
+        EXPECT_EQ(result.error, s.error) << "chunk " << chunk << ": " << result.detail;
+        EXPECT_LE(out.size(), s.original_size);
+        if (s.error == DecodeError::none) {
+            EXPECT_EQ(out.size(), s.original_size);
+            EXPECT_EQ(out.crc(), testing::crc16(testing::bytes_of(s.expect))) << "chunk " << chunk;
+        } else if (s.error == DecodeError::bad_data) {
+            EXPECT_EQ(std::string(result.detail), s.expect);
+        }
+    }
+}
+
+TEST(BlockHuffmanStreams, FamilyBlocksDecodeOrFailAsTheyShould) {
+    for (const Stream& s : family_streams())
+        expect_stream(s);
+}
+
+TEST(BlockHuffmanStreams, Lh3BlocksDecodeOrFailAsTheyShould) {
+    for (const Stream& s : lh3_streams())
+        expect_stream(s);
+}
+
+}  // namespace
+}  // namespace kestrow::lha
