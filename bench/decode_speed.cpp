@@ -1,0 +1,108 @@
+// Decoded throughput of the method decoders, one benchmark per archive named
+// on the command line: every member is decoded from memory (CRC included, as
+// in a check), and the rate is reported in original bytes per second. Reading
+// the file and walking the headers are left out; bench/lha-throughput times the
+// whole check against the peer tools.
+//
+// Usage: decode_speed [benchmark options] ARCHIVE...
+//   (make archives with, for example: jlha ao7 big.lzh FILES)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lha/archive_layout.h"
+#include "lha/byte_source.h"
+#include "lha/decoder.h"
+#include "lha/member_header.h"
+#include "lha/methods.h"
+
+namespace {
+
+using namespace kestrow::lha;
+
+class MemoryInput final : public CompressedInput {
+public:
+    explicit MemoryInput(std::span<const std::uint8_t> data) : data_(data) {}
+    std::span<const std::uint8_t> next_chunk() override { return std::exchange(data_, {}); }
+
+private:
+    std::span<const std::uint8_t> data_;
+};
+
+struct Member {
+    DecodeFunction decode;
+    std::span<const std::uint8_t> data;
+    std::uint64_t original_size;
+    std::uint16_t crc;
+};
+
+struct Archive {
+    std::vector<std::uint8_t> bytes;
+    std::vector<Member> members;
+    std::uint64_t original_bytes = 0;
+};
+
+Archive load(const std::string& path) {
+    Archive archive;
+    std::ifstream file(path, std::ios::binary);
+    archive.bytes.assign(std::istreambuf_iterator<char>(file), {});
+    BufferSource src(archive.bytes);
+    find_first_header(src);
+    do {
+        const MemberHeader header = read_member_header(src);
+        const Method method = find_method(header.method);
+        const auto data = std::span(archive.bytes).subspan(src.position(), header.compressed_size);
+        if (method.kind == MethodKind::compressed) {
+            archive.members.push_back({method.decode, data, header.original_size, header.crc});
+            archive.original_bytes += header.original_size;
+        }
+        src.skip(header.compressed_size);
+    } while (header_follows(src));
+    return archive;
+}
+
+void decode_archive(benchmark::State& state, const Archive& archive) {
+    for (auto _ : state) {
+        for (const Member& member : archive.members) {
+            MemoryInput in(member.data);
+            DecodedOutput out;
+            const DecodeResult result = member.decode(in, member.original_size, out);
+            if (!result.ok() || out.crc() != member.crc) {
+                state.SkipWithError("a member did not decode to its CRC");
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * archive.original_bytes));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s [benchmark options] ARCHIVE...\n", argv[0]);
+        return 2;
+    }
+    std::vector<Archive> archives;
+    archives.reserve(argc - 1);
+    for (int i = 1; i < argc; ++i) {
+        try {
+            archives.push_back(load(argv[i]));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
+            return 1;
+        }
+        benchmark::RegisterBenchmark(argv[i], decode_archive, archives.back())
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
