@@ -1,5 +1,5 @@
-// Slicing-by-8: table k holds the CRC of a byte followed by k zero bytes, so
-// eight bytes are folded into the CRC with eight independent table look-ups.
+// Slicing-by-16: table k holds the CRC of a byte followed by k zero bytes, so
+// sixteen bytes are folded into the CRC with sixteen independent table look-ups.
 #include "crc16.h"
 
 #include <array>
@@ -7,7 +7,7 @@
 namespace kestrow::lha {
 namespace {
 
-constexpr int kSlices = 8;
+constexpr int kSlices = 16;
 using Tables = std::array<std::array<std::uint16_t, 256>, kSlices>;
 
 constexpr Tables make_tables() {
@@ -31,9 +31,12 @@ constexpr Tables kTables = make_tables();
 std::uint16_t crc16_update(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
     unsigned c = crc;
     while (size >= kSlices) {
-        c ^= data[0] | (data[1] << 8);
-        c = kTables[7][c & 0xFF] ^ kTables[6][c >> 8] ^ kTables[5][data[2]] ^ kTables[4][data[3]] ^
-            kTables[3][data[4]] ^ kTables[2][data[5]] ^ kTables[1][data[6]] ^ kTables[0][data[7]];
+        const std::uint8_t* d = data;
+        c ^= d[0] | (d[1] << 8);
+        c = kTables[15][c & 0xFF] ^ kTables[14][c >> 8] ^ kTables[13][d[2]] ^ kTables[12][d[3]] ^
+            kTables[11][d[4]] ^ kTables[10][d[5]] ^ kTables[9][d[6]] ^ kTables[8][d[7]] ^
+            kTables[7][d[8]] ^ kTables[6][d[9]] ^ kTables[5][d[10]] ^ kTables[4][d[11]] ^
+            kTables[3][d[12]] ^ kTables[2][d[13]] ^ kTables[1][d[14]] ^ kTables[0][d[15]];
         data += kSlices;
         size -= kSlices;
     }
