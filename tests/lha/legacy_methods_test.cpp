@@ -78,7 +78,6 @@ struct CorpusMember {
     const char* file;
     const char* method;
     DecodeFunction decode;
-    bool long_member;  // too long to decode hundreds of times
 };
 
 void PrintTo(const CorpusMember& m, std::ostream* os) {
@@ -86,15 +85,19 @@ void PrintTo(const CorpusMember& m, std::ostream* os) {
 }
 
 const CorpusMember kCorpusMembers[] = {
-    {"lharc113/long.lzh", "-lh1-", decode_lh1, true},  // 1.2 MB: many tree rebuilds
-    {"maclha_224/l2_lh1.lzh", "-lh1-", decode_lh1, false},
-    {"lha_amiga_122/lh1.lzh", "-lh1-", decode_lh1, false},
-    {"unlha32/lh2.lzh", "-lh2-", decode_lh2, false},
-    {"generated/lzs/lzs.lzs", "-lzs-", decode_lzs, false},
-    {"generated/lzs/long.lzs", "-lzs-", decode_lzs, true},
-    {"larc333/lz5.lzs", "-lz5-", decode_lz5, false},
-    {"larc333/initial.lzs", "-lz5-", decode_lz5, false},  // reads the whole starting history
-    {"larc333/long.lzs", "-lz5-", decode_lz5, true},
+    {"maclha_224/l2_lh1.lzh", "-lh1-", decode_lh1},
+    {"lha_amiga_122/lh1.lzh", "-lh1-", decode_lh1},
+    {"unlha32/lh2.lzh", "-lh2-", decode_lh2},
+    {"generated/lzs/lzs.lzs", "-lzs-", decode_lzs},
+    {"larc333/lz5.lzs", "-lz5-", decode_lz5},
+    {"larc333/initial.lzs", "-lz5-", decode_lz5},  // reads the whole starting history
+};
+
+// Members of over a megabyte, decoded once each.
+const CorpusMember kLongMembers[] = {
+    {"lharc113/long.lzh", "-lh1-", decode_lh1},  // many rebuilds of the code tree
+    {"generated/lzs/long.lzs", "-lzs-", decode_lzs},
+    {"larc333/long.lzs", "-lz5-", decode_lz5},
 };
 
 class LegacyMember : public ::testing::TestWithParam<CorpusMember> {
@@ -124,21 +127,28 @@ protected:
         return at;
     }
 
-    Member member_;
-};
-
-TEST_P(LegacyMember, DecodesToItsCrcHoweverTheInputIsChunked) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4093}, kWhole}) {
-        if (GetParam().long_member && chunk < 4093) continue;
+    void expect_sound(std::size_t chunk) const {
         const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
         EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
         EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
         EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
     }
+
+    Member member_;
+};
+
+TEST_P(LegacyMember, DecodesToItsCrcHoweverTheInputIsChunked) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4093}, kWhole})
+        expect_sound(chunk);
+}
+
+class LongLegacyMember : public LegacyMember {};
+
+TEST_P(LongLegacyMember, DecodesToItsCrc) {
+    expect_sound(4093);
 }
 
 TEST_P(LegacyMember, DataCutShortEndsEarly) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
     for (std::size_t cut : positions()) {
         const Decoded d =
             decode_data(std::span(member_.data).first(cut), member_.header.original_size);
@@ -152,7 +162,6 @@ TEST_P(LegacyMember, DataCutShortEndsEarly) {
 // bytes (the starting history of -lz5- repeats every value 13 times), or
 // unused padding bits at the end; so nearly all, not all, must be caught.
 TEST_P(LegacyMember, DamagedDataFailsOrMissesTheCrc) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
     int tried = 0, caught = 0;
     for (std::size_t at : positions()) {
         for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
@@ -170,7 +179,6 @@ TEST_P(LegacyMember, DamagedDataFailsOrMissesTheCrc) {
 // Told a smaller original size, a decoder stops exactly there, or refuses the
 // copy that would run past it; it never writes more.
 TEST_P(LegacyMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
     int refused = 0;
     for (std::uint64_t size = 1; size <= 300 && size < member_.header.original_size; ++size) {
         const Decoded d = decode_data(member_.data, size);
@@ -187,6 +195,7 @@ TEST_P(LegacyMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LegacyMember, ::testing::ValuesIn(kCorpusMembers));
+INSTANTIATE_TEST_SUITE_P(Corpus, LongLegacyMember, ::testing::ValuesIn(kLongMembers));
 
 // Hand-built streams. `expect` is the decoded text when `error` is none.
 struct Stream {
