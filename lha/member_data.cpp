@@ -13,6 +13,7 @@ public:
     MemberInput(ByteSource& src, std::uint64_t size) : src_(src), left_(size) {}
 
     std::span<const std::uint8_t> next_chunk() override {
+        if (left_ == 0) return {};
         const auto run = src_.take(left_);
         left_ -= run.size();
         return run;
