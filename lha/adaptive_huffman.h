@@ -33,9 +33,16 @@ public:
     unsigned decode(BitReader& bits) const {
         unsigned node = 0;
         while (!(down_[node] & kLeaf)) {
-            bits.ensure(1);
-            node = down_[node] + 1 - bits.peek(1);
-            bits.consume(1);
+            // Walk down through up to 32 buffered bits at a time.
+            bits.ensure(32);
+            std::uint64_t word = bits.peek_word();
+            unsigned used = 0;
+            do {
+                node = down_[node] + 1 - static_cast<unsigned>(word >> 63);
+                word <<= 1;
+                ++used;
+            } while (!(down_[node] & kLeaf) && used < 32);
+            bits.consume(used);
         }
         return down_[node] & ~kLeaf;
     }

@@ -51,6 +51,16 @@ public:
     bool copy_from(unsigned source, unsigned length) {
         if (length > remaining_) return false;
         remaining_ -= length;
+        source &= kMask;
+        if (pos_ + length < Size && source + length <= Size) {
+            // Neither side reaches the end of the ring: a plain forward copy.
+            std::uint8_t* const to = bytes_.data() + pos_;
+            const std::uint8_t* const from = bytes_.data() + source;
+            for (unsigned i = 0; i < length; ++i)
+                to[i] = from[i];
+            pos_ += length;
+            return true;
+        }
         for (unsigned i = 0; i < length; ++i) {
             bytes_[pos_] = bytes_[(source + i) & kMask];
             if (++pos_ == Size) wrap();
