@@ -62,7 +62,7 @@ public:
     // True while the current chunk holds a whole word, so refill_word() may be used.
     bool word_available() const { return end_ - next_ >= 8; }
 
-    // Tops the buffer up to at least 56 bits from the current chunk; needs word_available().
+    // Tops the buffer up to 56 to 63 bits from the current chunk; needs word_available().
     void refill_word() {
         std::uint64_t word;
         std::memcpy(&word, next_, 8);
@@ -77,7 +77,7 @@ private:
             refill_word();
             return;
         }
-        while (count_ <= 56) {
+        while (count_ < 56) {  // ends with 56 to 63 bits, as refill_word() needs
             if (next_ == end_ && !next_chunk()) {
                 padding_bits_ += 8;  // zero bits past the end
             } else {

@@ -299,8 +299,12 @@ std::vector<Stream> family_streams() {
         BitWriter w;
         FamilyHeader{0, nullptr, 'x', nullptr, 0}.write(w);
         FamilyHeader{1, nullptr, 'y', nullptr, 0}.write(w);
-        streams.push_back({"single-symbol tables, a count of 0", decode_lh5, w.bytes(), 65537, none,
-                           std::string(65536, 'x') + "y"});
+        // Without the tail every code goes the careful way, with it the fast way.
+        const std::string expect = std::string(65536, 'x') + "y";
+        streams.push_back(
+            {"single-symbol tables, a count of 0", decode_lh5, w.bytes(), 65537, none, expect});
+        streams.push_back({"single-symbol tables, a count of 0, input to spare", decode_lh5,
+                           with_tail(w), 65537, none, expect});
     }
     {
         // All zero bits: blocks of 65536 zero bytes; the stream runs out in the second header.
@@ -491,7 +495,8 @@ std::vector<Stream> lh3_streams() {
 
 void expect_stream(const Stream& s) {
     SCOPED_TRACE(s.what);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, testing::kWholeInput}) {
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{5}, std::size_t{13}, testing::kWholeInput}) {
         testing::ChunkedInput in(s.data, chunk);
         DecodedOutput out;
         const DecodeResult result = s.decode(in, s.original_size, out);
