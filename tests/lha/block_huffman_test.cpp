@@ -152,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(RealArchives, BlockMember, ::testing::ValuesIn(kRealMem
 // Writes bits most significant first, as the methods read them.
 class BitWriter {
 public:
+    // Writes the low `n` (at most 32) bits of `value`.
     BitWriter& put(std::uint32_t value, unsigned n) {
         for (unsigned i = n; i-- > 0;) {
             partial_ = (partial_ << 1) | ((value >> i) & 1);
@@ -412,7 +413,9 @@ std::vector<Stream> family_streams() {
                            "code-length count larger than its table"});
         BitWriter w6;
         header_start(w6);
-        w6.put(0, 9).put('A', 9).put(16, 5).put(0, 3 * 16);
+        w6.put(0, 9).put('A', 9).put(16, 5);
+        for (int i = 0; i < 16; ++i)
+            w6.put(0, 3);
         streams.push_back(
             {"16 position lengths fit -lh6-", decode_lh6, with_tail(w6), 1, none, "A"});
     }
