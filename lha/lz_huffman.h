@@ -41,7 +41,7 @@ constexpr std::uint32_t number_value(std::uint32_t base, unsigned extra_bits) {
 }  // namespace lz
 
 struct LzTables {
-    HuffmanTable<12, 510> symbols;
+    HuffmanTable<11, 510> symbols;
     HuffmanTable<10, 128> positions;
 };
 
