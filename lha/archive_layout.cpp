@@ -78,10 +78,10 @@ void skip_pmarc_stub(ByteSource& src) {
     src.seek(start);
 }
 
-// Looks for the first header behind a program stub.
-void search_behind_stub(ByteSource& src) {
+// Looks for the first header from `offset` on, within the search bound.
+bool search_behind_stub(ByteSource& src, std::uint64_t offset) {
     const std::uint64_t limit = std::min(src.size(), kStubSearchLimit);
-    for (std::uint64_t offset = 1; offset < limit;) {
+    while (offset < limit) {
         src.seek(offset);
         const auto window = src.peek(ByteSource::kMaxPeek);
         if (window.size() < kHeaderProbe) break;
@@ -89,26 +89,30 @@ void search_behind_stub(ByteSource& src) {
         for (std::size_t i = 0; i < positions && offset + i < limit; ++i) {
             if (header_begins(&window[i])) {
                 src.seek(offset + i);
-                return;
+                return true;
             }
         }
         offset += positions;
     }
-    throw Damage("not an LHA archive");
+    return false;
 }
 
 }  // namespace
 
-void find_first_header(ByteSource& src) {
+ArchiveStart find_first_header(ByteSource& src) {
     src.seek(0);
     const auto b = src.peek(kHeaderProbe);
     if (b.empty()) throw Damage("empty file");
     if (b.size() >= 7 && looks_like_method_id(&b[2])) {
         if (std::memcmp(&b[2], "-pms-", 5) == 0) skip_pmarc_stub(src);
-        return;  // a plain archive: its first header must be sound, no search
+        return ArchiveStart::plain;  // its first header must be sound: no search
     }
-    if (!starts_like_program(b)) throw Damage("not an LHA archive");
-    search_behind_stub(src);
+    if (!starts_like_program(b) || !search_behind_stub(src, 1)) throw Damage("not an LHA archive");
+    return ArchiveStart::behind_stub;
+}
+
+bool find_next_header_behind_stub(ByteSource& src) {
+    return search_behind_stub(src, src.position());
 }
 
 bool header_follows(ByteSource& src) {

@@ -9,9 +9,21 @@ namespace kestrow::lha {
 // How far behind the start of a program a self-extracting archive is searched for.
 inline constexpr std::uint64_t kStubSearchLimit = 1024 * 1024;
 
+// Where the first header was found.
+enum class ArchiveStart {
+    plain,        // at the start of the file, or where a PMarc stub says
+    behind_stub,  // by a search behind a program stub
+};
+
 // Moves the source to the first member header. Throws Damage when the file is
 // no archive, or when the start it has (a PMarc stub's pseudo-header) is unsound.
-void find_first_header(ByteSource& src);
+ArchiveStart find_first_header(ByteSource& src);
+
+// Behind a program stub, after the end of an archive: moves the source to the
+// next header found within the search bound and returns true, or returns false.
+// (A stub can carry a small archive of its own, such as a usage text, before
+// the archive it extracts; both are checked.)
+bool find_next_header_behind_stub(ByteSource& src);
 
 // After a member: true when another header begins at the source's position,
 // false when the archive ends there (end of file, end marker, or trailing

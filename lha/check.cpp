@@ -22,11 +22,13 @@ namespace {
 Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
     std::string reason;
     try {
-        find_first_header(src);
+        const ArchiveStart start = find_first_header(src);
         do {
-            const MemberHeader header = read_member_header(src);
-            check_member_data(src, header, progress);
-        } while (header_follows(src));
+            do {
+                const MemberHeader header = read_member_header(src);
+                check_member_data(src, header, progress);
+            } while (header_follows(src));
+        } while (start == ArchiveStart::behind_stub && find_next_header_behind_stub(src));
     } catch (const Damage& damage) {
         reason = damage.what();
     }

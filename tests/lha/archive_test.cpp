@@ -162,6 +162,16 @@ TEST(Archive, SelfExtractingStubs) {
     Bytes decoy = bytes_of("MZ this stub knows -lh5- and -lh0- and ----- dashes");
     decoy.resize(200, 0);
     EXPECT_EQ(sound_or_reason(check(with_stub(decoy))), "sound");
+    // A stub can carry a small archive of its own before the one it extracts: both count.
+    Bytes two = bytes_of("MZ");
+    const Bytes usage = build_archive({stored(0, "usage.txt", bytes_of("how to use"))}).bytes;
+    two.insert(two.end(), usage.begin(), usage.end());
+    two.insert(two.end(), filler.begin(), filler.begin() + 100);
+    const std::size_t main_archive = two.size();
+    two.insert(two.end(), archive.begin(), archive.end());
+    EXPECT_EQ(sound_or_reason(check(two)), "sound");
+    two[main_archive + 40] ^= 1;
+    EXPECT_FALSE(check(two).sound);
     // Beyond the search bound nothing is found.
     Bytes far = bytes_of("MZ");
     far.resize(1100 * 1024, 0x90);
