@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -222,12 +223,12 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
     list->setModel(&model);
-    // The selection follows the newest line, which scrolls it into view.
+    // The selection follows the newest line, and the list scrolls to it when
+    // shown (a hidden list is not laid out for every batch, which would cost a
+    // check of a million lines its speed).
     connect(&model, &QAbstractItemModel::rowsInserted, list,
             [list, &model](const QModelIndex&, int, int last) {
-                const QModelIndex newest = model.index(last);
-                list->setCurrentIndex(newest);
-                list->scrollTo(newest);
+                list->setCurrentIndex(model.index(last));
             });
     return list;
 }
@@ -285,7 +286,17 @@ void TForm1::btnStartClick(QObject* Sender) {
 }
 
 void TForm1::dispatch_events() {
-    show_appended_lines();
+    // A list view lays out all its lines again when lines are added, which
+    // takes long for very long lists: the views are brought up to date only
+    // after four times the last update's cost has passed, so that they take at
+    // most a fifth of the check's time.
+    if (!lines_shown_.isValid() || lines_shown_.elapsed() >= 4 * show_lines_cost_ms_) {
+        QElapsedTimer cost;
+        cost.start();
+        show_appended_lines();
+        show_lines_cost_ms_ = cost.elapsed();
+        lines_shown_.start();
+    }
     show_status();
     QCoreApplication::processEvents();
 }

@@ -2,6 +2,7 @@
 // pages and the File and Help menus, with the handlers that run a check.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 
@@ -77,6 +78,8 @@ private:
     bool FAbort = false;
     bool FAutoStart = false;
     bool close_requested_ = false;
+    QElapsedTimer lines_shown_;      // since the views were last brought up to date
+    qint64 show_lines_cost_ms_ = 0;  // what that took
 
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;

@@ -20,6 +20,11 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shown_;
 }
 
+QModelIndex ResultListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= shown_) return {};
+    return createIndex(row, 0);
+}
+
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
     const std::string& line = lists_.line(list_, static_cast<std::size_t>(index.row()));

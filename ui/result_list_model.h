@@ -17,6 +17,8 @@ public:
     ~ResultListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // A list view asks for every row's index when it lays out its lines.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // Announces every row appended since the last announcement.

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,6 +305,27 @@ void KwMainTest::end_message_shows_in_the_checking_look_only_for_btnStart() {
     QCOMPARE(fake_dialogs().messages.size(), std::size_t{1});
     QCOMPARE(w.lines("lbList1").size(), 8);
     verify_idle(w);
+}
+
+void KwMainTest::every_list_shows_its_newest_line_when_its_page_is_shown() {
+    QStringList files;
+    for (int i = 0; i < 60; ++i)
+        files << QStringLiteral("f%1_%2.lzh").arg(i).arg(i % 2 ? "bad" : "ok");
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, files);
+    Window w;
+    w.form.show();
+    w.check(folder);
+    auto* pages = w.get<QTabWidget>("PageControl1");
+    for (int page = 0; page < 3; ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QListView* list = w.list(page == 0 ? "lbList1" : page == 1 ? "lbList2" : "lbList3");
+        QCOMPARE(list->currentIndex().row(), list->model()->rowCount() - 1);
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);  // the list is longer than its page
+        QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->currentIndex())),
+                 qPrintable(list->objectName()));
+    }
 }
 
 void KwMainTest::stop_click_during_a_check_interrupts_it_and_keeps_the_lines() {
