@@ -38,8 +38,8 @@ private:
 int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::ostream& out,
                 std::ostream& err, Terminal terminal) {
     const auto start = std::chrono::steady_clock::now();
-    const bool progress = terminal.progress && !options.quiet;
-    ConsoleReport report(out, options.quiet, progress ? &err : nullptr, terminal.width);
+    // Quiet leaves out the OK lines; standard error still gets progress and summary.
+    ConsoleReport report(out, options.quiet, terminal.progress ? &err : nullptr, terminal.width);
     const OptionSettings settings(options);
     const engine::TextRules rules = engine::host_text_rules();
 
@@ -53,7 +53,7 @@ int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::
     } else {
         checker = std::make_unique<engine::Checker>(report, archive_test, settings, rules);
     }
-    if (progress) checker->set_idle_hook([&report] { report.show_progress(); });
+    if (terminal.progress) checker->set_idle_hook([&report] { report.show_progress(); });
 
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
@@ -68,7 +68,7 @@ int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::
     report.finish();
 
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    if (!options.quiet) err << kProgram << ": " << report.summary(seconds.count()) << '\n';
+    err << kProgram << ": " << report.summary(seconds.count()) << '\n';
     const Counts& counts = report.counts();
     return counts.ng == 0 && counts.not_found == 0 ? 0 : 1;
 }

@@ -139,7 +139,7 @@ TEST(ConsoleRun, QuietPrintsOnlyDamagedAndMissingPaths) {
         run({"-q", tree.path("ok.lzh"), tree.path("bad.lzh"), tree.path("no.lzh")}, &archive);
     EXPECT_EQ(quiet.out, tree.path("bad.lzh") + ": NG (damaged data)\n" + tree.path("no.lzh") +
                              ": Not Found\n");
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_TRUE(quiet.err.starts_with("kestrow-check: 2 checked: 1 OK, 1 NG, 1 not found"));
     EXPECT_EQ(quiet.status, 1);
 }
 
