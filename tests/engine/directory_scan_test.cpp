@@ -133,6 +133,42 @@ TEST(SearchDir, VisitsDepthFirstInFileSystemOrder) {
     EXPECT_EQ(scan.all(), expected);
 }
 
+// Settings that count how often the scan asks for each of them.
+struct CountingSettings final : CheckSettings {
+    mutable int mask_reads = 0;
+    mutable int switch_reads = 0;
+    mutable int stop_reads = 0;
+    std::string mask_text() const override {
+        ++mask_reads;
+        return "*.lzh";
+    }
+    bool sub_dirs() const override {
+        ++switch_reads;
+        return true;
+    }
+    bool abort_requested() const override {
+        ++stop_reads;
+        return false;
+    }
+};
+
+TEST(SearchDir, ReadsEachSettingAtItsMoment) {
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.file("s/b.lzh");
+    tree.folder("s/t");
+    tree.folder("u");
+    ResultLists lists;
+    RecordingArchiveTest archive;
+    CountingSettings settings;
+    Checker(lists, archive, settings, kPosix).SearchDir(tree.root());
+    EXPECT_EQ(lists.size(ListId::All), 2u);
+    EXPECT_EQ(settings.mask_reads, 4);    // once per folder: the start folder, s, s/t, u
+    EXPECT_EQ(settings.switch_reads, 3);  // once per folder entry: s, s/t, u
+    // Before every entry, "." and ".." included: 5 + 4 + 2 + 2.
+    EXPECT_EQ(settings.stop_reads, 13);
+}
+
 TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
     TempTree tree;
     tree.file("sub/inner.lzh");
