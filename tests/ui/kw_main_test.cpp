@@ -408,6 +408,16 @@ void KwMainTest::error_inside_the_scan_restores_idle_and_reaches_the_error_handl
     QCOMPARE(w.lines("lbList2").size() + w.lines("lbList3").size(), 1);
 }
 
+void KwMainTest::exit_and_the_close_box_close_the_window_when_idle() {
+    Window w;
+    w.form.show();
+    w.get<QAction>("Exit1")->trigger();
+    QVERIFY(!w.form.isVisible());
+    w.form.show();
+    QVERIFY(w.form.close());  // the close box asks no question
+    QVERIFY(fake_dialogs().messages.empty());
+}
+
 void KwMainTest::closing_during_a_check_stops_it_then_closes() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);

@@ -21,6 +21,7 @@ private slots:
     void two_checks_in_a_row_append();
     void new_clears_all_three_lists_and_keeps_the_page();
     void error_inside_the_scan_restores_idle_and_reaches_the_error_handler();
+    void exit_and_the_close_box_close_the_window_when_idle();
     void closing_during_a_check_stops_it_then_closes();
     void status_bar_shows_progress_totals_and_the_ng_reason();
     void folder_chooser_data();
