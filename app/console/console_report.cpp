@@ -22,6 +22,26 @@ std::string tail(const std::string& text, std::size_t room) {
     return "..." + text.substr(from);
 }
 
+// A path as one output line. Like `sha256sum -c`, a path holding a line
+// break is written with a leading backslash and its backslashes and line
+// breaks escaped, so that every result stays on one line.
+std::string printable(const std::string& path) {
+    if (path.find_first_of("\n\r") == std::string::npos) return path;
+    std::string out = "\\";
+    for (char c : path) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ConsoleReport::ConsoleReport(std::ostream& out, bool quiet, std::ostream* progress,
@@ -38,12 +58,12 @@ void ConsoleReport::append(ListId list, std::string line, std::string reason) {
         case ListId::Ok:
             pending_ = false;
             ++counts_.ok;
-            if (!quiet_) print(line + ": OK");
+            if (!quiet_) print(printable(line) + ": OK");
             break;
         case ListId::Ng:
             pending_ = false;
             ++counts_.ng;
-            print(line + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
+            print(printable(line) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
             break;
     }
 }
@@ -55,7 +75,7 @@ void ConsoleReport::print_pending_not_found() {
     const std::string suffix = engine::not_found_line("");
     std::string path = last_all_;
     if (path.ends_with(suffix)) path.resize(path.size() - suffix.size());
-    print(path + ": Not Found");
+    print(printable(path) + ": Not Found");
 }
 
 void ConsoleReport::print(const std::string& text) {

@@ -151,6 +151,21 @@ TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
     EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
 }
 
+TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
+    TempTree tree;
+    tree.file("two\nlines.lzh");
+    tree.file("back\\slash.lzh");
+    RecordingArchiveTest archive;
+    const Outcome result =
+        run({tree.path("two\nlines.lzh"), tree.path("back\\slash.lzh")}, &archive);
+    std::string expected = "\\";
+    expected += tree.path("two\\nlines.lzh: OK\n");
+    expected += tree.path("back\\slash.lzh: OK\n");
+    EXPECT_EQ(result.out, expected);
+    // The archive test still gets the path as it is.
+    EXPECT_EQ(archive.paths().front(), tree.path("two\nlines.lzh"));
+}
+
 TEST(ConsoleRun, UsageHelpAndVersion) {
     RecordingArchiveTest archive;
     const Outcome bad = run({"-z", "."}, &archive);
