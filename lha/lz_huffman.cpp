@@ -64,20 +64,26 @@ private:
         std::uint32_t left = block_left_;
         DecodeResult result;
 
-        while (left != 0 && next < limit && bits.word_available()) {
-            bits.refill_word();
-            std::uint64_t word = bits.peek_word();
-            std::uint32_t entry = tables.symbols.lookup(word);
+        auto can_continue = [&] { return left != 0 && next < limit && bits.word_available(); };
+        if (!can_continue()) return result;
+        bits.refill_word();
+        std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
+        for (;;) {
+            // `entry` is the table entry of the code at the top of the bit buffer.
+            if (entry & lz::kLiteral) {
+                *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                bits.consume(entry & huffman::kLengthMask);
+                --left;
+                if (!can_continue()) break;
+                bits.refill_word();
+                entry = tables.symbols.lookup(bits.peek_word());
+                continue;
+            }
             if (entry & huffman::kInvalid) {
                 result = {DecodeError::bad_data, "invalid code"};
                 break;
             }
-            --left;
-            if (entry & lz::kLiteral) {
-                *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                bits.consume(entry & huffman::kLengthMask);
-                continue;
-            }
+            std::uint64_t word = bits.peek_word();
             const Item length = resolve(entry, word);
             bits.consume(length.bits);
             word = bits.peek_word();
@@ -88,13 +94,22 @@ private:
             }
             const Item distance = resolve(entry, word);
             bits.consume(distance.bits);
-            if (distance.value <= static_cast<std::size_t>(next - begin)) [[likely]] {
-                next = SlidingWindow::copy_fast(next, distance.value, length.value);
-            } else {
-                window_.next = next;
-                window_.copy_exact(distance.value, length.value);
-                next = window_.next;
+            --left;
+            std::uint8_t* const copy = next;
+            next += length.value;
+            const bool more = can_continue();
+            if (more) {
+                // Look the next code up before copying, so the two overlap.
+                bits.refill_word();
+                entry = tables.symbols.lookup(bits.peek_word());
             }
+            if (distance.value <= static_cast<std::size_t>(copy - begin)) [[likely]] {
+                SlidingWindow::copy_fast(copy, distance.value, length.value);
+            } else {
+                window_.next = copy;
+                window_.copy_exact(distance.value, length.value);
+            }
+            if (!more) break;
         }
         bits_ = bits;
         window_.next = next;
