@@ -222,6 +222,8 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
+    // A path too long for the page keeps its start and its file name in view.
+    list->setTextElideMode(Qt::ElideMiddle);
     list->setModel(&model);
     // The selection follows the newest line, and the list scrolls to it when
     // shown (a hidden list is not laid out for every batch, which would cost a

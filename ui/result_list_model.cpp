@@ -26,7 +26,11 @@ QModelIndex ResultListModel::index(int row, int column, const QModelIndex& paren
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
+    // The tool tip shows the whole line where the view has to shorten it.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= shown_) {
+        return {};
+    }
     const std::string& line = lists_.line(list_, static_cast<std::size_t>(index.row()));
     return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
