@@ -14,6 +14,10 @@
 
 namespace kestrow::lha {
 
+// A decoder's answer when the ring refuses a copy.
+inline constexpr DecodeResult kCopyPastOriginalSize{DecodeError::bad_data,
+                                                    "copy runs past the original size"};
+
 template <unsigned Size>
 class HistoryRing {
     static_assert((Size & (Size - 1)) == 0, "the ring size must be a power of two");

@@ -62,9 +62,7 @@ DecodeResult decode_lh1(CompressedInput& in, std::uint64_t original_size, Decode
         }
         const unsigned distance = positions.decode(bits);
         if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_back(distance, symbol - 253)) {
-            return {DecodeError::bad_data, "copy runs past the original size"};
-        }
+        if (!history.copy_back(distance, symbol - 253)) return kCopyPastOriginalSize;
     }
     history.flush();
     return {};

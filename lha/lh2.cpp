@@ -61,9 +61,7 @@ DecodeResult decode_lh2(CompressedInput& in, std::uint64_t original_size, Decode
         positions.grow(history.produced());
         const unsigned distance = (positions.decode(bits) << 6) | bits.read(6);
         if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_back(distance, length)) {
-            return {DecodeError::bad_data, "copy runs past the original size"};
-        }
+        if (!history.copy_back(distance, length)) return kCopyPastOriginalSize;
     }
     history.flush();
     return {};

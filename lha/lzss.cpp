@@ -11,8 +11,6 @@
 namespace kestrow::lha {
 namespace {
 
-const DecodeResult kCopyPastEnd{DecodeError::bad_data, "copy runs past the original size"};
-
 // The history -lz5- starts from: each byte value 13 times, the values
 // ascending, then descending, 128 zeros, 110 spaces and 18 zeros (where the
 // first bytes are written).
@@ -50,7 +48,7 @@ DecodeResult decode_lzs(CompressedInput& in, std::uint64_t original_size, Decode
         const unsigned position = bits.read(11);
         const unsigned length = bits.read(4) + 2;
         if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_from(position, length)) return kCopyPastEnd;
+        if (!history.copy_from(position, length)) return kCopyPastOriginalSize;
     }
     history.flush();
     return {};
@@ -77,7 +75,8 @@ DecodeResult decode_lz5(CompressedInput& in, std::uint64_t original_size, Decode
         const unsigned low = bits.read(8);
         const unsigned high = bits.read(8);
         if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_from(low | (high & 0xF0) << 4, (high & 0x0F) + 3)) return kCopyPastEnd;
+        if (!history.copy_from(low | (high & 0xF0) << 4, (high & 0x0F) + 3))
+            return kCopyPastOriginalSize;
     }
     history.flush();
     return {};
