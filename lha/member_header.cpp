@@ -97,40 +97,30 @@ ExtendedInfo read_extended_headers(HeaderReader& reader, std::uint64_t first_siz
         const auto head =
             reader.need(static_cast<std::size_t>(std::min<std::uint64_t>(body, 1 + kNameKept)));
         const auto data = head.subspan(1);
-        switch (head[0]) {
-            case 0x00:  // header CRC
-                if (body < 3)
-                    throw Damage(damaged_header(reader.offset(), "extended header too small"));
-                if (!info.has_crc) {
-                    info.has_crc = true;
-                    info.stored_crc = static_cast<std::uint16_t>(little_endian(data.data(), 2));
-                    reader.consume(1);
-                    reader.consume_as_zeros(2);
-                    reader.consume(body - 3);
-                    break;
-                }
-                reader.consume(body);
-                break;
-            case 0x01:
-                info.has_file_name = true;
-                info.file_name = name_part(data);
-                reader.consume(body);
-                break;
-            case 0x02:
-                info.folder_name = name_part(data);
-                reader.consume(body);
-                break;
-            case 0x42:  // 64-bit sizes
-                if (body < 17)
-                    throw Damage(damaged_header(reader.offset(), "extended header too small"));
-                info.has_sizes = true;
-                info.compressed_size = little_endian(data.data(), 8);
-                info.original_size = little_endian(data.data() + 8, 8);
-                reader.consume(body);
-                break;
-            default:
-                reader.consume(body);
-                break;
+        const std::uint8_t type = head[0];
+        const bool holds_crc = type == 0x00 && !info.has_crc;  // the first header CRC counts
+        if ((type == 0x00 && body < 3) || (type == 0x42 && body < 17))
+            throw Damage(damaged_header(reader.offset(), "extended header too small"));
+        if (holds_crc) {
+            info.has_crc = true;
+            info.stored_crc = static_cast<std::uint16_t>(little_endian(data.data(), 2));
+        } else if (type == 0x01) {
+            info.has_file_name = true;
+            info.file_name = name_part(data);
+        } else if (type == 0x02) {
+            info.folder_name = name_part(data);
+        } else if (type == 0x42) {  // 64-bit sizes
+            info.has_sizes = true;
+            info.compressed_size = little_endian(data.data(), 8);
+            info.original_size = little_endian(data.data() + 8, 8);
+        }
+        if (holds_crc) {
+            // The CRC is computed with its own two bytes taken as zeros.
+            reader.consume(1);
+            reader.consume_as_zeros(2);
+            reader.consume(body - 3);
+        } else {
+            reader.consume(body);  // other types are skipped by size
         }
         size = little_endian(reader.need(width).data(), width);
         reader.consume(width);
@@ -144,11 +134,15 @@ void check_header_crc(const HeaderReader& reader, const ExtendedInfo& ext) {
         throw Damage(at_offset("header CRC error", reader.offset()));
 }
 
-std::string full_name(std::string base_name, const ExtendedInfo& ext) {
-    if (ext.has_file_name) base_name = ext.file_name;
+// Takes the 64-bit sizes and the name (folder and file) from the extended headers.
+void apply_extended(MemberHeader& h, const ExtendedInfo& ext, const std::string& base_name) {
+    if (ext.has_sizes) {
+        h.compressed_size = ext.compressed_size;
+        h.original_size = ext.original_size;
+    }
     std::string folder = ext.folder_name;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + base_name;
+    h.name = folder + (ext.has_file_name ? ext.file_name : base_name);
 }
 
 // Levels 0 and 1: a base header of H + 2 bytes with a byte-sum checksum.
@@ -183,13 +177,10 @@ MemberHeader read_level_0_or_1(HeaderReader& reader, MemberHeader h) {
     const ExtendedInfo ext = read_extended_headers(reader, first_size, 2, skip_size);
     check_header_crc(reader, ext);
     h.compressed_size = skip_size - ext.length;
-    if (ext.has_sizes) {
-        if (((ext.compressed_size + ext.length) & 0xFFFFFFFFu) != skip_size)
-            throw Damage(damaged_header(h.offset, "sizes disagree"));
-        h.compressed_size = ext.compressed_size;
-        h.original_size = ext.original_size;
-    }
-    h.name = full_name(base_name, ext);
+    // With 64-bit sizes the skip size holds the low 32 bits of their sum.
+    if (ext.has_sizes && ((ext.compressed_size + ext.length) & 0xFFFFFFFFu) != skip_size)
+        throw Damage(damaged_header(h.offset, "sizes disagree"));
+    apply_extended(h, ext, base_name);
     return h;
 }
 
@@ -213,11 +204,7 @@ MemberHeader read_level_2(HeaderReader& reader, MemberHeader h) {
         throw Damage(damaged_header(h.offset, "header size disagrees with its extended headers"));
     }
     check_header_crc(reader, ext);
-    if (ext.has_sizes) {
-        h.compressed_size = ext.compressed_size;
-        h.original_size = ext.original_size;
-    }
-    h.name = full_name("", ext);
+    apply_extended(h, ext, "");
     return h;
 }
 
@@ -237,11 +224,7 @@ MemberHeader read_level_3(HeaderReader& reader, MemberHeader h) {
     if (kBase + ext.length != total)
         throw Damage(damaged_header(h.offset, "header size disagrees with its extended headers"));
     check_header_crc(reader, ext);
-    if (ext.has_sizes) {
-        h.compressed_size = ext.compressed_size;
-        h.original_size = ext.original_size;
-    }
-    h.name = full_name("", ext);
+    apply_extended(h, ext, "");
     return h;
 }
 
