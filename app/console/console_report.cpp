@@ -97,10 +97,9 @@ void ConsoleReport::show_progress() {
     out_.flush();
     std::string text =
         std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
-    if (!last_all_.empty()) {
-        text += ": ";
-        text += tail(last_all_, width_ - 1 - text.size());
-    }
+    // The newest path, cut from the left to keep the line within the terminal's width.
+    const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
+    if (!last_all_.empty() && room > 0) text += ": " + tail(printable(last_all_), room);
     *progress_ << "\r\x1b[K" << text << std::flush;
     progress_shown_ = true;
 }
