@@ -48,18 +48,24 @@ void check_member_data(ByteSource& src, const MemberHeader& header, const Progre
     if (header.compressed_size > src.size() - src.position())
         throw Damage(in_member("data ends early", header.name));
 
+    // LHARK writes its own coding under the id -lh7- (level 1, OS id 0x20);
+    // when such data does not decode, name it rather than call it corrupt.
+    const bool lhark =
+        header.level == 1 && header.os_id == 0x20 && method_text(header.method) == "-lh7-";
+    auto fail = [&](const char* what, const std::string& detail = "") {
+        throw Damage(lhark ? in_member("unsupported method -lh7- (LHARK form)", header.name)
+                           : in_member(what, header.name) + detail);
+    };
     MemberInput in(src, header.compressed_size);
     DecodedOutput out(&progress);
     if (header.original_size > 0) {
         const DecodeResult result = method.decode(in, header.original_size, out);
-        if (result.error == DecodeError::data_ends_early)
-            throw Damage(in_member("data ends early", header.name));
+        if (result.error == DecodeError::data_ends_early) fail("data ends early");
         if (result.error == DecodeError::bad_data)
-            throw Damage(in_member("bad compressed data", header.name) + " (" + result.detail +
-                         ")");
+            fail("bad compressed data", " (" + std::string(result.detail) + ")");
     }
-    if (out.size() != header.original_size) throw Damage(in_member("wrong size", header.name));
-    if (out.crc() != header.crc) throw Damage(in_member("CRC mismatch", header.name));
+    if (out.size() != header.original_size) fail("wrong size");
+    if (out.crc() != header.crc) fail("CRC mismatch");
     if (src.skip(in.left()) != in.left()) throw Damage(in_member("data ends early", header.name));
 }
 

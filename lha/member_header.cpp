@@ -171,6 +171,7 @@ MemberHeader read_level_0_or_1(HeaderReader& reader, MemberHeader h) {
         return h;
     }
     // Level 1: the "skip size" counts the extended headers and the data.
+    h.os_id = b[24 + name_length];
     const std::uint64_t skip_size = h.compressed_size;
     const std::uint64_t first_size = little_endian(&b[header_size - 2], 2);
     reader.consume(header_size);
@@ -193,6 +194,7 @@ MemberHeader read_level_2(HeaderReader& reader, MemberHeader h) {
     h.compressed_size = little_endian(&b[7], 4);
     h.original_size = little_endian(&b[11], 4);
     h.crc = static_cast<std::uint16_t>(little_endian(&b[21], 2));
+    h.os_id = b[23];
     const std::uint64_t first_size = little_endian(&b[24], 2);
     reader.consume(kBase);
     // One writer's headers say two bytes less than the chain takes; allow for it.
@@ -218,6 +220,7 @@ MemberHeader read_level_3(HeaderReader& reader, MemberHeader h) {
     h.compressed_size = little_endian(&b[7], 4);
     h.original_size = little_endian(&b[11], 4);
     h.crc = static_cast<std::uint16_t>(little_endian(&b[21], 2));
+    h.os_id = b[23];
     const std::uint64_t first_size = little_endian(&b[28], 4);
     reader.consume(kBase);
     const ExtendedInfo ext = read_extended_headers(reader, first_size, 4, total - kBase);

@@ -16,8 +16,9 @@ struct MemberHeader {
     unsigned level = 0;
     std::uint64_t compressed_size = 0;
     std::uint64_t original_size = 0;
-    std::uint16_t crc = 0;  // CRC-16 of the original data
-    std::string name;       // folder and file name as stored, folders ending in '/'
+    std::uint16_t crc = 0;   // CRC-16 of the original data
+    std::uint8_t os_id = 0;  // levels 1-3: the writer's system
+    std::string name;        // folder and file name as stored, folders ending in '/'
 };
 
 // Offset of the level byte in every header level.

@@ -98,7 +98,7 @@ void write_member(Bytes& out, std::vector<Field>& fields, const MemberSpec& m, s
         w.put_bytes("name", bytes_of(m.name));
         w.put("data CRC", crc, 2);
         if (m.level == 1) {
-            w.put("OS id", 'U', 1);
+            w.put("OS id", m.os_id, 1);
             const std::size_t first = w.put("first extended header size", 0, 2);
             crc_at = write_chain(w, first, chain, 2);
             w.set(size_at, m.data.size() + (out.size() - start - (h + 2)), 4);
@@ -115,7 +115,7 @@ void write_member(Bytes& out, std::vector<Field>& fields, const MemberSpec& m, s
         w.put("reserved", 0x20, 1);
         w.put("level", m.level, 1);
         w.put("data CRC", crc, 2);
-        w.put("OS id", 'U', 1);
+        w.put("OS id", m.os_id, 1);
         const std::size_t total_at = m.level == 3 ? w.put("header size", 0, 4) : size_at;
         const std::size_t first = w.put("first extended header size", 0, width);
         crc_at = write_chain(w, first, chain, width);

@@ -26,6 +26,7 @@ struct MemberSpec {
     Bytes data;                  // the member's data as it stands in the archive
     std::optional<std::uint64_t> original_size;  // default: data.size()
     std::optional<std::uint16_t> crc;            // default: the CRC-16 of data
+    std::uint8_t os_id = 'U';                    // levels 1-3
     bool header_crc = true;                      // levels 1-3: extended header 0x00
     std::vector<ExtendedHeader> extra;           // more extended headers (levels 1-3)
     bool padding = false;                        // level 2: a padding byte counted in the size

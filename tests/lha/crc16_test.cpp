@@ -21,9 +21,10 @@ TEST(Crc16, KnownValues) {
 
 TEST(Crc16, SplitAnywhereGivesTheSameValue) {
     std::vector<std::uint8_t> data(1000);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 131 + 7);
     const std::uint16_t whole = crc16_update(0, data.data(), data.size());
-    for (std::size_t cut : {0u, 1u, 7u, 8u, 9u, 500u, 999u, 1000u}) {
+    for (std::size_t cut : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 33u, 500u, 999u, 1000u}) {
         std::uint16_t crc = crc16_update(0, data.data(), cut);
         crc = crc16_update(crc, data.data() + cut, data.size() - cut);
         EXPECT_EQ(crc, whole) << "cut at " << cut;
