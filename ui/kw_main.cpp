@@ -324,6 +324,7 @@ void TForm1::show_status() {
 }
 
 void TForm1::sbDirChoiceClick() {
+    if (checking()) return;  // reached only past its disabled button, while a check runs
     // The chooser opens at the folder in edtDir when there is one, else at the
     // process's current folder; it returns the folder without a trailing
     // separator (the root keeps its own).
@@ -335,6 +336,7 @@ void TForm1::sbDirChoiceClick() {
 }
 
 void TForm1::New1Click() {
+    if (checking()) return;  // reached only past its disabled menu, while a check runs
     lists_.clear();
 }
 

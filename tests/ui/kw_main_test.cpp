@@ -290,6 +290,22 @@ void KwMainTest::checking_look_seen_from_inside_a_check() {
     verify_idle(w);
 }
 
+void KwMainTest::disabled_commands_do_nothing_when_reached_during_a_check() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, kSample);
+    Window w;
+    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook&) {
+        if (w.archive_test.tested.size() != 2) return;
+        fake_dialogs().chooser_answer = QStringLiteral("/usr");
+        w.get<QAction>("New1")->trigger();
+        w.form.sbDirChoiceClick();
+    };
+    w.check(folder);
+    QCOMPARE(w.lines("lbList1").size(), 4);
+    QVERIFY(fake_dialogs().chooser_starts.empty());
+    QCOMPARE(w.get<QLineEdit>("edtDir")->text(), folder);
+}
+
 void KwMainTest::end_message_shows_in_the_checking_look_only_for_btnStart() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);

@@ -15,6 +15,7 @@ private slots:
     void starts_on_the_all_page_with_the_current_folder();
     void check_fills_the_lists_and_ends_with_finished();
     void checking_look_seen_from_inside_a_check();
+    void disabled_commands_do_nothing_when_reached_during_a_check();
     void end_message_shows_in_the_checking_look_only_for_btnStart();
     void every_list_shows_its_newest_line_when_its_page_is_shown();
     void stop_click_during_a_check_interrupts_it_and_keeps_the_lines();
