@@ -1,6 +1,9 @@
 #include "archive_layout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 
 #include "damage.h"
 #include "member_header.h"
@@ -60,6 +63,37 @@ bool method_id_damaged(const std::uint8_t* b) {
     return b[kLevelOffset] <= 3 && find_method(repaired).kind != MethodKind::unsupported;
 }
 
+// Behind a stub: a level 0/1 header whose method id or level byte was damaged.
+// With one id byte put back to a known id, or the level byte to 0 or 1, its
+// checksum holds. `available` bytes are present at `b` (at least kHeaderProbe).
+bool damaged_header_begins(const std::uint8_t* b, std::size_t available) {
+    const std::size_t header_size = b[0] + std::size_t{2};
+    if (b[0] < 22 || header_size > available) return false;
+    const std::uint8_t* id = b + 2;
+    std::optional<unsigned> sum;
+    for (const MethodId& known : known_method_ids()) {
+        int differences = 0;
+        int id_change = 0;  // what putting the known id back adds to the sum
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            differences += known[i] != id[i];
+            id_change += known[i] - id[i];
+        }
+        if (differences > 1) continue;
+        if (!sum) {
+            sum = 0;
+            for (std::size_t i = 2; i < header_size; ++i)
+                *sum += b[i];
+        }
+        for (int level : {0, 1}) {
+            // Exactly one damaged byte: the id's or the level's.
+            if ((differences == 1) != (b[kLevelOffset] == level)) continue;
+            const int repaired = static_cast<int>(*sum) + id_change + level - b[kLevelOffset];
+            if ((repaired & 0xFF) == b[1]) return true;
+        }
+    }
+    return false;
+}
+
 // PMarc's self-extracting stub begins with a pseudo-header: size byte H, a
 // checksum over bytes 2 .. H+1, the id -pms- and at offset 7 the length of
 // the stub code. The archive starts behind the pseudo-header and the code.
@@ -78,19 +112,26 @@ void skip_pmarc_stub(ByteSource& src) {
     src.seek(start);
 }
 
-// Looks for the first header from `offset` on, within the search bound.
+// Looks for the first header from `offset` on, within the search bound. A
+// damaged header found first is damage: it must not be passed over.
 bool search_behind_stub(ByteSource& src, std::uint64_t offset) {
+    constexpr std::size_t kLongestBaseHeader = 255 + 2;
     const std::uint64_t limit = std::min(src.size(), kStubSearchLimit);
     while (offset < limit) {
         src.seek(offset);
         const auto window = src.peek(ByteSource::kMaxPeek);
-        if (window.size() < kHeaderProbe) break;
-        const std::size_t positions = window.size() - kHeaderProbe + 1;
+        // Judge each position with a whole base header in view, except at the end.
+        const bool at_end = window.size() < ByteSource::kMaxPeek;
+        const std::size_t in_view = at_end ? kHeaderProbe : kLongestBaseHeader;
+        if (window.size() < in_view) break;
+        const std::size_t positions = window.size() - in_view + 1;
         for (std::size_t i = 0; i < positions && offset + i < limit; ++i) {
             if (header_begins(&window[i])) {
                 src.seek(offset + i);
                 return true;
             }
+            if (damaged_header_begins(&window[i], window.size() - i))
+                throw Damage(damaged_header(offset + i, "method id or level"));
         }
         offset += positions;
     }

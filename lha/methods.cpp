@@ -38,6 +38,19 @@ Method find_method(const MethodId& id) {
     return {};
 }
 
+const std::vector<MethodId>& known_method_ids() {
+    static const std::vector<MethodId> ids = [] {
+        std::vector<MethodId> list;
+        for (const auto& entry : kMethods) {
+            MethodId id;
+            std::memcpy(id.data(), entry.id, id.size());
+            list.push_back(id);
+        }
+        return list;
+    }();
+    return ids;
+}
+
 std::string method_text(const MethodId& id) {
     return printable({reinterpret_cast<const char*>(id.data()), id.size()}, false);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decoder.h"
 
@@ -24,6 +25,9 @@ struct Method {
 using MethodId = std::array<std::uint8_t, 5>;
 
 Method find_method(const MethodId& id);
+
+// Every id that find_method() knows.
+const std::vector<MethodId>& known_method_ids();
 
 // The id as text, every byte outside printable ASCII shown as \xNN.
 std::string method_text(const MethodId& id);

@@ -365,6 +365,17 @@ std::vector<DamageCase> damage_cases() {
                          return b;
                      },
                      "header checksum error at offset 17"});
+    for (std::size_t at : {2, 3, 4, 6, 20}) {
+        cases.push_back({"method id or level of the first header behind a stub damaged",
+                         [=] {
+                             Bytes b = bytes_of("MZ a program stub");
+                             const Bytes a = archive_of({member(1, "a.txt"), member(1, "b.txt")});
+                             b.insert(b.end(), a.begin(), a.end());
+                             b[17 + at] ^= 0x20;
+                             return b;
+                         },
+                         "damaged header at offset 17 (method id or level)"});
+    }
     cases.push_back({"method id of the second header damaged",
                      [] {
                          Bytes b = archive_of({member(2, "a.txt"), member(2, "b.txt")});
