@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "decoder.h"
 
@@ -57,11 +59,20 @@ public:
         remaining_ -= length;
         source &= kMask;
         if (pos_ + length < Size && source + length <= Size) {
-            // Neither side reaches the end of the ring: a plain forward copy.
+            // Neither side reaches the end of the ring. A source at or after
+            // the destination, or far enough behind it, is copied at once; a
+            // source one byte behind repeats that byte; otherwise the copy
+            // reads bytes it has just written.
             std::uint8_t* const to = bytes_.data() + pos_;
             const std::uint8_t* const from = bytes_.data() + source;
-            for (unsigned i = 0; i < length; ++i)
-                to[i] = from[i];
+            if (from >= to || to - from >= std::ptrdiff_t{length}) {
+                std::memmove(to, from, length);
+            } else if (to - from == 1) {
+                std::memset(to, *from, length);
+            } else {
+                for (unsigned i = 0; i < length; ++i)
+                    to[i] = from[i];
+            }
             pos_ += length;
             return true;
         }
