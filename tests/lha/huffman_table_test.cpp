@@ -1,0 +1,91 @@
+// Canonical Huffman decoding tables: every code of every length, including
+// the long ones that go through a sub-table, decodes to its symbol and length;
+// unused bit patterns of an incomplete code are marked; faulty lengths are refused.
+#include "lha/huffman_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrow::lha {
+namespace {
+
+using Table = HuffmanTable<6, 32>;
+
+std::vector<std::uint32_t> values_for(std::size_t symbols) {
+    std::vector<std::uint32_t> values(symbols);
+    for (std::size_t s = 0; s < symbols; ++s)
+        values[s] = static_cast<std::uint32_t>(s + 100) << huffman::kValueShift;
+    return values;
+}
+
+// The code of `length` bits `code`, followed by `filler` bits, as the top of a bit buffer.
+std::uint64_t word_of(std::uint32_t code, unsigned length, std::uint64_t filler) {
+    return (std::uint64_t{code} << (64 - length)) | (filler >> length);
+}
+
+TEST(HuffmanTable, EveryCodeDecodesToItsSymbolAndLength) {
+    // Symbols 0..15 get lengths 16, 15, ..., 1 in reverse and symbol 16 a second 16:
+    // a complete code from 1 to 16 bits. Canonical codes: length 1 is 0,
+    // length 2 is 10, ..., length 16 are 1111111111111110 and ...11.
+    std::vector<std::uint8_t> lengths(17);
+    for (unsigned s = 0; s < 16; ++s)
+        lengths[s] = static_cast<std::uint8_t>(16 - s);
+    lengths[16] = 16;
+    const auto values = values_for(lengths.size());
+    Table table;
+    ASSERT_EQ(table.build(lengths, values.data()), nullptr);
+
+    for (unsigned s = 0; s < lengths.size(); ++s) {
+        const unsigned length = lengths[s];
+        const std::uint32_t code = s == 16 ? 0xFFFF : ((1u << length) - 2);
+        for (std::uint64_t filler :
+             {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A5A5A5A5A}}) {
+            const std::uint32_t entry = table.lookup(word_of(code, length, filler));
+            EXPECT_EQ(entry & huffman::kLengthMask, length) << "symbol " << s;
+            EXPECT_EQ(entry >> huffman::kValueShift, s + 100) << "symbol " << s;
+            EXPECT_FALSE(entry & huffman::kInvalid) << "symbol " << s;
+        }
+    }
+}
+
+TEST(HuffmanTable, UnusedPatternsOfAnIncompleteCodeAreInvalid) {
+    // 0 and 10 are codes; nothing starts with 11.
+    std::vector<std::uint8_t> lengths{1, 2, 0, 0};
+    std::vector<std::uint8_t> long_lengths{1, 2, 3, 16};  // 0, 10, 110, 1110000000000000
+    const auto values = values_for(4);
+    Table table;
+    ASSERT_EQ(table.build(lengths, values.data()), nullptr);
+    EXPECT_EQ(table.lookup(word_of(0b10, 2, 0)) >> huffman::kValueShift, 101u);
+    EXPECT_TRUE(table.lookup(word_of(0b11, 2, 0)) & huffman::kInvalid);
+
+    ASSERT_EQ(table.build(long_lengths, values.data()), nullptr);
+    EXPECT_EQ(table.lookup(word_of(0b1110000000000000, 16, 0)) >> huffman::kValueShift, 103u);
+    EXPECT_TRUE(table.lookup(word_of(0b1110000000000001, 16, 0)) & huffman::kInvalid);
+    EXPECT_TRUE(table.lookup(word_of(0b1111, 4, 0)) & huffman::kInvalid);
+    // A rebuild starts afresh: no link of the last table survives.
+    ASSERT_EQ(table.build(lengths, values.data()), nullptr);
+    EXPECT_TRUE(table.lookup(word_of(0b1110000000000000, 16, 0)) & huffman::kInvalid);
+}
+
+TEST(HuffmanTable, FaultyLengthsAreRefused) {
+    const auto values = values_for(4);
+    Table table;
+    const std::vector<std::uint8_t> three_of_one{1, 1, 1};
+    const std::vector<std::uint8_t> too_long{1, 17};
+    EXPECT_STREQ(table.build(three_of_one, values.data()), "over-subscribed code lengths");
+    EXPECT_STREQ(table.build(too_long, values.data()), "code length over 16 bits");
+}
+
+TEST(HuffmanTable, SingleSymbolTakesNoBits) {
+    Table table;
+    table.build_single(7u << huffman::kValueShift);
+    for (std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}}) {
+        EXPECT_EQ(table.lookup(word) & huffman::kLengthMask, 0u);
+        EXPECT_EQ(table.lookup(word) >> huffman::kValueShift, 7u);
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::lha
