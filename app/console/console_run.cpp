@@ -75,7 +75,7 @@ int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::
 
 }  // namespace
 
-int run_console(const std::vector<std::string>& args, engine::ArchiveTest* archive_test,
+int run_console(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
                 std::ostream& out, std::ostream& err, Terminal terminal, unsigned default_jobs) {
     Options options;
     try {
@@ -96,12 +96,8 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveTest* archi
         case Options::Action::Check:
             break;
     }
-    if (archive_test == nullptr) {
-        err << kProgram << ": this build has no archive check library; nothing was checked\n";
-        return 2;
-    }
     try {
-        return check_paths(options, *archive_test, out, err, terminal);
+        return check_paths(options, archive_test, out, err, terminal);
     } catch (const std::exception& error) {
         out.flush();
         err << '\n' << kProgram << ": " << error.what() << '\n';

@@ -15,11 +15,10 @@ struct Terminal {
     std::size_t width = 80;  // its width in columns
 };
 
-// Runs the console checker on `args` (without the program name). Without an
-// archive test (a build lacking the archive check library) it checks nothing
-// and fails with a message. Returns 0 when everything checked is sound, 1 when
+// Runs the console checker on `args` (without the program name), testing
+// archives through `archive_test`. Returns 0 when everything checked is sound, 1 when
 // something is NG or not found, 2 for bad usage or an error of its own.
-int run_console(const std::vector<std::string>& args, engine::ArchiveTest* archive_test,
+int run_console(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
                 std::ostream& out, std::ostream& err, Terminal terminal = {},
                 unsigned default_jobs = 1);
 

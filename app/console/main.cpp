@@ -7,10 +7,7 @@
 #include <thread>
 
 #include "console_run.h"
-
-#ifdef KESTROW_HAVE_LHA_CHECK
 #include "engine/lha_archive_test.h"
-#endif
 
 int main(int argc, char** argv) {
     // Paths are bytes in the locale's character set; the text rules follow it.
@@ -23,12 +20,7 @@ int main(int argc, char** argv) {
         terminal.width = size.ws_col;
     }
 
-#ifdef KESTROW_HAVE_LHA_CHECK
-    kestrow::engine::LhaArchiveTest lha_test;
-    kestrow::engine::ArchiveTest* archive_test = &lha_test;
-#else
-    kestrow::engine::ArchiveTest* archive_test = nullptr;
-#endif
+    kestrow::engine::LhaArchiveTest archive_test;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return kestrow::console::run_console(args, archive_test, std::cout, std::cerr, terminal,
                                          std::thread::hardware_concurrency());

@@ -26,7 +26,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(const std::vector<std::string>& args, engine::ArchiveTest* archive_test,
+Outcome run(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
             Terminal terminal = {}) {
     std::ostringstream out, err;
     Outcome result;
@@ -59,7 +59,7 @@ TEST(ConsoleRun, OutputKeepsScanOrderWhateverTheNumberOfJobs) {
     make_tree(tree);
     RecordingArchiveTest sequential(uneven_answer);
     const Outcome one =
-        run({"-j1", tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, &sequential);
+        run({"-j1", tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, sequential);
     EXPECT_EQ(one.status, 1);
     // The scan's lines in the order its archive tests were made, one at a
     // time, then the two named paths.
@@ -79,8 +79,8 @@ TEST(ConsoleRun, OutputKeepsScanOrderWhateverTheNumberOfJobs) {
     for (const char* jobs : {"2", "3", "8"}) {
         SCOPED_TRACE(jobs);
         RecordingArchiveTest parallel(uneven_answer);
-        const Outcome many = run(
-            {"-j", jobs, tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, &parallel);
+        const Outcome many =
+            run({"-j", jobs, tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, parallel);
         EXPECT_EQ(many.status, 1);
         EXPECT_EQ(many.out, one.out);
         EXPECT_EQ(parallel.paths().size(), 25u);
@@ -114,7 +114,7 @@ TEST(ConsoleRun, ExitStatusSaysWhetherEverythingWasSound) {
     const CurrentFolder here(tree.root());
     for (const Case& c : cases) {
         RecordingArchiveTest archive;
-        EXPECT_EQ(run(c.args, &archive).status, c.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run(c.args, archive).status, c.status) << ::testing::PrintToString(c.args);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(ConsoleRun, FolderPathsAreScannedAsGivenAndFilesExpanded) {
     tree.file("sub/z.txt");
     const CurrentFolder here(tree.root());
     RecordingArchiveTest archive;
-    const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, &archive);
+    const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, archive);
     EXPECT_EQ(flat.out, "sub/x.lzh: OK\n" + tree.path("sub/z.txt") + ": OK\n");
     EXPECT_EQ(flat.status, 0);
 }
@@ -136,7 +136,7 @@ TEST(ConsoleRun, QuietPrintsOnlyDamagedAndMissingPaths) {
     tree.file("bad.lzh");
     RecordingArchiveTest archive;
     const Outcome quiet =
-        run({"-q", tree.path("ok.lzh"), tree.path("bad.lzh"), tree.path("no.lzh")}, &archive);
+        run({"-q", tree.path("ok.lzh"), tree.path("bad.lzh"), tree.path("no.lzh")}, archive);
     EXPECT_EQ(quiet.out, tree.path("bad.lzh") + ": NG (damaged data)\n" + tree.path("no.lzh") +
                              ": Not Found\n");
     EXPECT_TRUE(quiet.err.starts_with("kestrow-check: 2 checked: 1 OK, 1 NG, 1 not found"));
@@ -147,7 +147,7 @@ TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
     TempTree tree;
     tree.file("x.lzh");
     RecordingArchiveTest archive([](const std::string&) { return ArchiveAnswer{0x100, ""}; });
-    const Outcome result = run({"-m", "*.*", tree.root()}, &archive);
+    const Outcome result = run({"-m", "*.*", tree.root()}, archive);
     EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
 }
 
@@ -157,7 +157,7 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     tree.file("back\\slash.lzh");
     RecordingArchiveTest archive;
     const Outcome result =
-        run({tree.path("two\nlines.lzh"), tree.path("back\\slash.lzh")}, &archive);
+        run({tree.path("two\nlines.lzh"), tree.path("back\\slash.lzh")}, archive);
     std::string expected = "\\";
     expected += tree.path("two\\nlines.lzh: OK\n");
     expected += tree.path("back\\slash.lzh: OK\n");
@@ -168,27 +168,20 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
 
 TEST(ConsoleRun, UsageHelpAndVersion) {
     RecordingArchiveTest archive;
-    const Outcome bad = run({"-z", "."}, &archive);
+    const Outcome bad = run({"-z", "."}, archive);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("unknown option '-z'"), std::string::npos);
     EXPECT_NE(bad.err.find(kUsage), std::string::npos);
 
-    const Outcome help = run({"--help"}, nullptr);
+    const Outcome help = run({"--help"}, archive);
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with(kUsage));
     EXPECT_NE(help.out.find("--no-subdirs"), std::string::npos);
 
-    const Outcome version = run({"--version"}, nullptr);
+    const Outcome version = run({"--version"}, archive);
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("kestrow-check "));
-}
-
-TEST(ConsoleRun, MissingArchiveLibraryChecksNothing) {
-    const Outcome result = run({"."}, nullptr);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("no archive check library"), std::string::npos);
 }
 
 TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
@@ -198,7 +191,7 @@ TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
         SCOPED_TRACE(jobs);
         RecordingArchiveTest failing(
             [](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
-        const Outcome result = run({"-j", jobs, tree.root()}, &failing);
+        const Outcome result = run({"-j", jobs, tree.root()}, failing);
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find("kestrow-check: std::bad_alloc"), std::string::npos);
     }
@@ -206,7 +199,7 @@ TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
     RecordingArchiveTest archive;
     std::ostream broken(nullptr);
     std::ostringstream err;
-    EXPECT_EQ(run_console({tree.root()}, &archive, broken, err), 2);
+    EXPECT_EQ(run_console({tree.root()}, archive, broken, err), 2);
     EXPECT_NE(err.str().find("cannot write the results"), std::string::npos);
 }
 
@@ -214,10 +207,10 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
     TempTree tree;
     make_tree(tree);
     RecordingArchiveTest archive;
-    const Outcome plain = run({tree.root()}, &archive);
+    const Outcome plain = run({tree.root()}, archive);
     EXPECT_EQ(plain.err.find('\r'), std::string::npos);
 
-    const Outcome shown = run({tree.root()}, &archive, Terminal{true, 40});
+    const Outcome shown = run({tree.root()}, archive, Terminal{true, 40});
     EXPECT_EQ(shown.out, plain.out);
     EXPECT_NE(shown.err.find("\r\x1b[K"), std::string::npos);
     // Drawn first before anything is checked, and erased before the summary,
