@@ -14,15 +14,14 @@ SlidingWindow::SlidingWindow(std::size_t dictionary_size, std::uint64_t original
     const std::size_t used = static_cast<std::size_t>(std::min<std::uint64_t>(original_size, full));
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(used + kMaxStep + kSlack);
     next = flushed_ = buffer_.get();
-    run_end_ = buffer_.get() + full;
+    run_end_ = full;
     set_fast_limit();
 }
 
 void SlidingWindow::set_fast_limit() {
     const std::uint64_t member_limit = end_offset_ >= kMaxStep ? end_offset_ - kMaxStep : 0;
-    const std::size_t run_limit = static_cast<std::size_t>(run_end_ - begin());
     fast_limit_ =
-        begin() + static_cast<std::size_t>(std::min<std::uint64_t>(member_limit, run_limit));
+        begin() + static_cast<std::size_t>(std::min<std::uint64_t>(member_limit, run_end_));
 }
 
 void SlidingWindow::flush() {

@@ -52,7 +52,7 @@ public:
     // once next has passed the end of the run. Afterwards one step of up to
     // kMaxStep bytes always fits the buffer.
     void slide_if_full() {
-        if (next >= run_end_) slide();
+        if (static_cast<std::size_t>(next - begin()) >= run_end_) slide();
     }
 
     // Hands the bytes decoded since the last move to the output.
@@ -105,7 +105,7 @@ private:
     DecodedOutput& out_;
     std::size_t dictionary_size_;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint8_t* run_end_;     // slide once next reaches this
+    std::size_t run_end_;       // slide once next is this far into the buffer
     std::uint8_t* flushed_;     // bytes before this went to the output already
     std::uint64_t end_offset_;  // where the member ends, counted from begin()
     std::uint8_t* fast_limit_;
