@@ -1,6 +1,10 @@
-// Slicing-by-16: table k holds the CRC of a byte followed by k zero bytes, so
-// sixteen bytes are folded into the CRC with sixteen independent table look-ups.
+// Long runs go to carry-less multiplication where the processor has it (see
+// crc16_fold.cpp); the rest uses slicing-by-16: table k holds the CRC of a
+// byte followed by k zero bytes, so sixteen bytes are folded into the CRC with
+// sixteen independent table look-ups.
 #include "crc16.h"
+
+#include "crc16_fold.h"
 
 #include <array>
 
@@ -29,6 +33,9 @@ constexpr Tables kTables = make_tables();
 }  // namespace
 
 std::uint16_t crc16_update(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
+    const std::size_t folded = crc16_fold(crc, data, size);
+    data += folded;
+    size -= folded;
     unsigned c = crc;
     while (size >= kSlices) {
         const std::uint8_t* d = data;

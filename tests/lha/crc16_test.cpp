@@ -31,5 +31,33 @@ TEST(Crc16, SplitAnywhereGivesTheSameValue) {
     }
 }
 
+// Long runs take a different path (folding by carry-less multiplication where
+// the processor has it): every length and alignment must agree with the
+// definition, one bit at a time.
+TEST(Crc16, AgreesWithTheBitwiseDefinition) {
+    auto bitwise = [](std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            crc ^= data[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+        return crc;
+    };
+    std::vector<std::uint8_t> data(5000);
+    std::uint32_t x = 12345;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    for (std::size_t offset : {0u, 1u, 3u, 8u, 15u}) {
+        for (std::size_t size = 0; size + offset <= data.size(); size += size < 300 ? 1 : 97) {
+            const std::uint16_t start = static_cast<std::uint16_t>(size * 7919);
+            ASSERT_EQ(crc16_update(start, data.data() + offset, size),
+                      bitwise(start, data.data() + offset, size))
+                << "offset " << offset << " size " << size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::lha
