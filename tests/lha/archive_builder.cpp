@@ -64,7 +64,7 @@ std::size_t write_chain(HeaderWriter& w, std::size_t first_size_at,
     return crc_at;
 }
 
-std::vector<ExtendedHeader> chain_of(const MemberSpec& m) {
+std::vector<ExtendedHeader> chain_of(const MemberPlan& m) {
     std::vector<ExtendedHeader> chain;
     if (m.header_crc) chain.push_back({0x00, Bytes{0, 0}});
     if (m.level >= 2) chain.push_back({0x01, bytes_of(m.name)});
@@ -73,7 +73,7 @@ std::vector<ExtendedHeader> chain_of(const MemberSpec& m) {
     return chain;
 }
 
-void write_member(Bytes& out, std::vector<Field>& fields, const MemberSpec& m, std::size_t index) {
+void write_member(Bytes& out, std::vector<Field>& fields, const MemberPlan& m, std::size_t index) {
     const std::size_t start = out.size();
     HeaderWriter w(out, fields,
                    "member " + std::to_string(index) + " level " + std::to_string(m.level) + " ");
@@ -132,7 +132,7 @@ void write_member(Bytes& out, std::vector<Field>& fields, const MemberSpec& m, s
 
 }  // namespace
 
-Archive build_archive(const std::vector<MemberSpec>& members, bool end_marker,
+Archive build_archive(const std::vector<MemberPlan>& members, bool end_marker,
                       const Bytes& prefix) {
     Archive a;
     a.bytes = prefix;

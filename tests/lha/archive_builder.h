@@ -18,7 +18,7 @@ struct ExtendedHeader {
     Bytes data;
 };
 
-struct MemberSpec {
+struct MemberPlan {
     unsigned level = 0;
     std::string method = "-lh0-";
     std::string name = "a.txt";  // at level 1 also the folder, in extended header 0x02
@@ -62,7 +62,7 @@ struct Archive {
 };
 
 // The archive `prefix` + members + (optionally) the end marker 0x00.
-Archive build_archive(const std::vector<MemberSpec>& members, bool end_marker = true,
+Archive build_archive(const std::vector<MemberPlan>& members, bool end_marker = true,
                       const Bytes& prefix = {});
 
 Bytes bytes_of(std::string_view text);

@@ -41,8 +41,8 @@ private:
     std::filesystem::path path_;
 };
 
-MemberSpec stored(unsigned level, std::string name, Bytes data) {
-    MemberSpec m;
+MemberPlan stored(unsigned level, std::string name, Bytes data) {
+    MemberPlan m;
     m.level = level;
     m.name = std::move(name);
     m.data = std::move(data);
@@ -51,7 +51,7 @@ MemberSpec stored(unsigned level, std::string name, Bytes data) {
 
 struct SoundCase {
     const char* what;
-    std::vector<MemberSpec> members;
+    std::vector<MemberPlan> members;
     bool end_marker = true;
 };
 
@@ -64,7 +64,7 @@ std::vector<SoundCase> sound_cases() {
                           stored(level, "two.bin", sample_data(3000))}});
         cases.push_back({"no end marker", {stored(level, "a", sample_data(10))}, false});
         cases.push_back({"empty member", {stored(level, "empty", {})}});
-        MemberSpec folder = stored(level, "", {});
+        MemberPlan folder = stored(level, "", {});
         folder.method = "-lhd-";
         if (level == 0)
             folder.name = "dir\\";
@@ -73,14 +73,14 @@ std::vector<SoundCase> sound_cases() {
         cases.push_back(
             {"folder entry then file", {folder, stored(level, "x.txt", bytes_of("x"))}});
         if (level > 0) {
-            MemberSpec no_crc = stored(level, "plain.txt", sample_data(50));
+            MemberPlan no_crc = stored(level, "plain.txt", sample_data(50));
             no_crc.header_crc = false;
             cases.push_back({"no header CRC", {no_crc}});
-            MemberSpec other = stored(level, "other.txt", sample_data(20));
+            MemberPlan other = stored(level, "other.txt", sample_data(20));
             other.extra = {
                 {0x40, {0x20, 0}}, {0x54, sample_data(4)}, {0x3F, bytes_of("a comment")}};
             cases.push_back({"other extended headers skipped", {other}});
-            MemberSpec big = stored(level, "sizes.bin", sample_data(70));
+            MemberPlan big = stored(level, "sizes.bin", sample_data(70));
             Bytes sizes(16, 0);
             sizes[0] = 70;
             sizes[8] = 70;
@@ -88,19 +88,19 @@ std::vector<SoundCase> sound_cases() {
             cases.push_back({"64-bit sizes", {big}});
         }
     }
-    MemberSpec padded = stored(2, "padded.txt", sample_data(30));
+    MemberPlan padded = stored(2, "padded.txt", sample_data(30));
     padded.padding = true;
     cases.push_back({"level 2 padding byte", {padded, stored(2, "next", bytes_of("n"))}});
-    MemberSpec os9 = stored(2, "os9.txt", sample_data(30));
+    MemberPlan os9 = stored(2, "os9.txt", sample_data(30));
     os9.os9_short = true;
     os9.header_crc = false;
     cases.push_back({"level 2 size two short (OS-9)", {os9, stored(2, "next", bytes_of("n"))}});
-    MemberSpec symlink = stored(0, "link|target", {});
+    MemberPlan symlink = stored(0, "link|target", {});
     symlink.method = "-lhd-";
     cases.push_back({"symbolic link", {symlink}});
     for (const char* method : {"-lz4-", "-pm0-"})
         cases.push_back({"other stored ids", {[&] {
-                             MemberSpec m = stored(0, "s.txt", sample_data(100));
+                             MemberPlan m = stored(0, "s.txt", sample_data(100));
                              m.method = method;
                              return m;
                          }()}});
@@ -204,7 +204,7 @@ TEST(Archive, PmarcStubPseudoHeader) {
 
 TEST(Archive, FileAndBufferAgree) {
     // Headers and data straddle the file buffer's edges.
-    std::vector<MemberSpec> members;
+    std::vector<MemberPlan> members;
     for (std::size_t size : {256 * 1024 - 40, 300 * 1024, 5, 128 * 1024 + 7})
         members.push_back(
             stored(members.size() % 4, "m" + std::to_string(size), sample_data(size, size)));
@@ -258,7 +258,7 @@ TEST(Archive, CEntryPoint) {
 }
 
 TEST(Archive, ReasonsNameTheMemberSafely) {
-    MemberSpec m = stored(1, "readme.txt", sample_data(10));
+    MemberPlan m = stored(1, "readme.txt", sample_data(10));
     m.folder = "docs\xFF";
     m.crc = 0x1234;
     EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"docs/readme.txt\"");

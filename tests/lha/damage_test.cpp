@@ -37,7 +37,7 @@ std::vector<Fixture> fixtures() {
         }
     }
     for (unsigned level = 0; level <= 3; ++level) {
-        MemberSpec first, second;
+        MemberPlan first, second;
         first.level = second.level = level;
         first.name = "first.txt";
         first.data = bytes_of("stored text of the first member\n");
@@ -108,7 +108,7 @@ TEST(Damage, EveryFlippedHeaderByte) {
 // Every byte of the stored header fields, each one named, for the built archives.
 TEST(Damage, EveryHeaderFieldOfEveryLevel) {
     for (unsigned level = 0; level <= 3; ++level) {
-        MemberSpec m;
+        MemberPlan m;
         m.level = level;
         m.name = "field.txt";
         m.data = sample_data(64);
@@ -177,16 +177,16 @@ struct DamageCase {
     bool exact = true;
 };
 
-MemberSpec member(unsigned level, std::string name = "m.txt",
+MemberPlan member(unsigned level, std::string name = "m.txt",
                   Bytes data = bytes_of("member data\n")) {
-    MemberSpec m;
+    MemberPlan m;
     m.level = level;
     m.name = std::move(name);
     m.data = std::move(data);
     return m;
 }
 
-Bytes archive_of(std::vector<MemberSpec> members) {
+Bytes archive_of(std::vector<MemberPlan> members) {
     return build_archive(members).bytes;
 }
 
@@ -196,7 +196,7 @@ std::vector<DamageCase> damage_cases() {
         const std::string l = std::to_string(level);
         cases.push_back({"wrong data CRC",
                          [=] {
-                             MemberSpec m = member(level, "crc.txt");
+                             MemberPlan m = member(level, "crc.txt");
                              m.crc = 0xBEEF;
                              return archive_of({member(level), m});
                          },
@@ -204,7 +204,7 @@ std::vector<DamageCase> damage_cases() {
         for (int delta : {-1, 1}) {
             cases.push_back({"stored sizes disagree",
                              [=] {
-                                 MemberSpec m = member(level, "size.txt");
+                                 MemberPlan m = member(level, "size.txt");
                                  m.original_size = m.data.size() + delta;
                                  return archive_of({m});
                              },
@@ -212,21 +212,21 @@ std::vector<DamageCase> damage_cases() {
         }
         cases.push_back({"unknown method",
                          [=] {
-                             MemberSpec m = member(level);
+                             MemberPlan m = member(level);
                              m.method = "-lh9-";
                              return archive_of({member(level), m});
                          },
                          "unsupported method -lh9-"});
         cases.push_back({"unprintable method",
                          [=] {
-                             MemberSpec m = member(level);
+                             MemberPlan m = member(level);
                              m.method = "-l\x01\xFF-";
                              return archive_of({m});
                          },
                          "unsupported method -l\\x01\\xFF-"});
         cases.push_back({"folder entry with data",
                          [=] {
-                             MemberSpec m = member(level, "dir");
+                             MemberPlan m = member(level, "dir");
                              m.method = "-lhd-";
                              return archive_of({m});
                          },
@@ -251,7 +251,7 @@ std::vector<DamageCase> damage_cases() {
         if (level > 0) {
             cases.push_back({"extended header too small",
                              [=] {
-                                 MemberSpec m = member(level);
+                                 MemberPlan m = member(level);
                                  m.header_crc = false;
                                  m.extra = {{0x01, {}}};
                                  Bytes b = archive_of({m});
@@ -266,7 +266,7 @@ std::vector<DamageCase> damage_cases() {
                              "damaged header at offset 0 (extended header too small)"});
             cases.push_back({"extended headers run past their bound",
                              [=] {
-                                 MemberSpec m = member(level);
+                                 MemberPlan m = member(level);
                                  m.header_crc = false;
                                  m.extra = {{0x3F, bytes_of("comment")}};
                                  Bytes b = archive_of({m});
@@ -290,14 +290,14 @@ std::vector<DamageCase> damage_cases() {
                      std::to_string(build_archive({member(level)}, false).bytes.size())});
             cases.push_back({"64-bit sizes too small a header",
                              [=] {
-                                 MemberSpec m = member(level);
+                                 MemberPlan m = member(level);
                                  m.extra = {{0x42, Bytes(15, 0)}};
                                  return archive_of({m});
                              },
                              "damaged header at offset 0 (extended header too small)"});
             cases.push_back({"64-bit sizes disagree with the data",
                              [=] {
-                                 MemberSpec m = member(level);
+                                 MemberPlan m = member(level);
                                  Bytes sizes(16, 0);
                                  sizes[0] = sizes[8] = static_cast<std::uint8_t>(m.data.size() + 1);
                                  m.extra = {{0x42, sizes}};
@@ -333,7 +333,7 @@ std::vector<DamageCase> damage_cases() {
     cases.push_back(
         {"level 2 size neither equal, padded nor OS-9 short",
          [] {
-             MemberSpec m = member(2);
+             MemberPlan m = member(2);
              m.header_crc = false;
              Bytes b = archive_of({m});
              b[0] += 3;
@@ -342,7 +342,7 @@ std::vector<DamageCase> damage_cases() {
          "damaged header at offset 0 (header size disagrees with its extended headers)"});
     cases.push_back({"level 3 word size",
                      [] {
-                         MemberSpec m = member(3);
+                         MemberPlan m = member(3);
                          m.header_crc = false;
                          Bytes b = archive_of({m});
                          b[0] = 2;
@@ -387,7 +387,7 @@ std::vector<DamageCase> damage_cases() {
         cases.push_back(
             {"-lh7- data that does not decode",
              [=] {
-                 MemberSpec m = member(1, "x.bin", sample_data(300, 3));
+                 MemberPlan m = member(1, "x.bin", sample_data(300, 3));
                  m.method = "-lh7-";
                  m.original_size = 1000;
                  m.os_id = os_id;
@@ -426,7 +426,7 @@ TEST(Damage, DamagedFieldsGiveTheirReason) {
 
 // A level-2 header of 256 bytes starts with a zero byte, which is not an end marker.
 TEST(Damage, LevelTwoHeaderOf256BytesIsRead) {
-    MemberSpec m = member(2, "x.txt");
+    MemberPlan m = member(2, "x.txt");
     const std::size_t plain = build_archive({m}, false).bytes.size() - m.data.size();
     m.extra = {{0x3F, Bytes(256 - plain - 3, 'c')}};
     Archive a = build_archive({member(2), m});
