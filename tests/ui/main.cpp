@@ -6,9 +6,7 @@
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/kw_main_test.h"
 #include "ui/application.h"
-#ifdef KESTROW_UI_REAL_CHECK
 #include "tests/ui/real_check_test.h"
-#endif
 
 namespace kestrow::ui::test {
 
@@ -31,11 +29,9 @@ int main(int argc, char** argv) {
         test::KwMainTest window;
         failures += QTest::qExec(&window, argc, argv);
     }
-#ifdef KESTROW_UI_REAL_CHECK
     {
         test::RealCheckTest real;
         failures += QTest::qExec(&real, argc, argv);
     }
-#endif
     return failures == 0 ? 0 : 1;
 }
