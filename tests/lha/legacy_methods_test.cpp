@@ -4,87 +4,24 @@
 // and hand-built streams pin down the starting history of each method.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <limits>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "archive_builder.h"
-#include "lha/archive_layout.h"
-#include "lha/byte_source.h"
 #include "lha/decoders.h"
-#include "lha/member_header.h"
+#include "member_input.h"
 
 namespace kestrow::lha {
 namespace {
 
 using testing::Bytes;
+using testing::decode;
+using testing::Decoded;
+using testing::kWholeInput;
+using testing::RealMember;
 
-// Hands out a member's compressed bytes `chunk` bytes at a time.
-class ChunkedInput final : public CompressedInput {
-public:
-    ChunkedInput(std::span<const std::uint8_t> data, std::size_t chunk)
-        : data_(data), chunk_(chunk) {}
-
-    std::span<const std::uint8_t> next_chunk() override {
-        const std::size_t n = std::min(chunk_, data_.size());
-        const auto run = data_.first(n);
-        data_ = data_.subspan(n);
-        return run;
-    }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t chunk_;
-};
-
-struct Decoded {
-    DecodeResult result;
-    std::uint64_t size = 0;
-    std::uint16_t crc = 0;
-};
-
-constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
-
-Decoded decode(DecodeFunction method, std::span<const std::uint8_t> data,
-               std::uint64_t original_size, std::size_t chunk = kWhole) {
-    ChunkedInput in(data, chunk);
-    DecodedOutput out;
-    const DecodeResult result = method(in, original_size, out);
-    return {result, out.size(), out.crc()};
-}
-
-struct Member {
-    Bytes data;  // the compressed data
-    MemberHeader header;
-};
-
-// The first member of a corpus archive, through the archive walk.
-Member first_member(const std::string& file) {
-    const Bytes archive = testing::read_file(std::string(KESTROW_CORPUS_DIR) + "/" + file);
-    BufferSource src(archive);
-    find_first_header(src);
-    Member member;
-    member.header = read_member_header(src);
-    const auto* data = archive.data() + src.position();
-    member.data.assign(data, data + member.header.compressed_size);
-    return member;
-}
-
-struct CorpusMember {
-    const char* file;
-    const char* method;
-    DecodeFunction decode;
-};
-
-void PrintTo(const CorpusMember& m, std::ostream* os) {
-    *os << m.file;
-}
-
-const CorpusMember kCorpusMembers[] = {
+const RealMember kCorpusMembers[] = {
     {"maclha_224/l2_lh1.lzh", "-lh1-", decode_lh1},
     {"lha_amiga_122/lh1.lzh", "-lh1-", decode_lh1},
     {"unlha32/lh2.lzh", "-lh2-", decode_lh2},
@@ -94,29 +31,14 @@ const CorpusMember kCorpusMembers[] = {
 };
 
 // Members of over a megabyte, decoded once each.
-const CorpusMember kLongMembers[] = {
+const RealMember kLongMembers[] = {
     {"lharc113/long.lzh", "-lh1-", decode_lh1},  // many rebuilds of the code tree
     {"generated/lzs/long.lzs", "-lzs-", decode_lzs},
     {"larc333/long.lzs", "-lz5-", decode_lz5},
 };
 
-class LegacyMember : public ::testing::TestWithParam<CorpusMember> {
+class LegacyMember : public testing::RealMemberTest {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
-            GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
-                            " (set KESTROW_CORPUS_DIR)";
-        member_ = first_member(GetParam().file);
-        ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
-                  GetParam().method);
-        ASSERT_GT(member_.header.original_size, 0u);
-    }
-
-    Decoded decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
-                        std::size_t chunk = kWhole) const {
-        return decode(GetParam().decode, data, original_size, chunk);
-    }
-
     // Cut points or byte positions spread over the data: its ends and about
     // 60 in between (every one for a short member).
     std::vector<std::size_t> positions() const {
@@ -126,23 +48,14 @@ protected:
             at.push_back(i);
         return at;
     }
-
-    void expect_sound(std::size_t chunk) const {
-        const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
-        EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
-        EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
-        EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
-    }
-
-    Member member_;
 };
 
 TEST_P(LegacyMember, DecodesToItsCrcHoweverTheInputIsChunked) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4093}, kWhole})
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4093}, kWholeInput})
         expect_sound(chunk);
 }
 
-class LongLegacyMember : public LegacyMember {};
+class LongLegacyMember : public testing::RealMemberTest {};
 
 TEST_P(LongLegacyMember, DecodesToItsCrc) {
     expect_sound(4093);
@@ -176,22 +89,8 @@ TEST_P(LegacyMember, DamagedDataFailsOrMissesTheCrc) {
     EXPECT_GE(caught * 100, tried * 95) << caught << " of " << tried << " changes caught";
 }
 
-// Told a smaller original size, a decoder stops exactly there, or refuses the
-// copy that would run past it; it never writes more.
 TEST_P(LegacyMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
-    int refused = 0;
-    for (std::uint64_t size = 1; size <= 300 && size < member_.header.original_size; ++size) {
-        const Decoded d = decode_data(member_.data, size);
-        if (d.result.ok()) {
-            EXPECT_EQ(d.size, size);
-        } else {
-            EXPECT_EQ(d.result.error, DecodeError::bad_data) << "size " << size;
-            EXPECT_STREQ(d.result.detail, "copy runs past the original size");
-            EXPECT_LT(d.size, size);
-            ++refused;
-        }
-    }
-    EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
+    expect_stops_at_each_size(300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LegacyMember, ::testing::ValuesIn(kCorpusMembers));
@@ -328,7 +227,7 @@ class HandBuiltStream : public ::testing::TestWithParam<Stream> {};
 
 TEST_P(HandBuiltStream, DecodesAsExpected) {
     const Stream& s = GetParam();
-    for (std::size_t chunk : {std::size_t{1}, kWhole}) {
+    for (std::size_t chunk : {std::size_t{1}, kWholeInput}) {
         const Decoded d = decode(s.decode, s.data, s.original_size, chunk);
         ASSERT_EQ(d.result.error, s.error) << d.result.detail;
         if (s.error != DecodeError::none) continue;

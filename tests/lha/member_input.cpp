@@ -1,6 +1,7 @@
 #include "member_input.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
@@ -31,6 +32,56 @@ Member first_member(const std::string& path) {
     const auto* data = archive.data() + src.position();
     member.data.assign(data, data + member.header.compressed_size);
     return member;
+}
+
+void PrintTo(const RealMember& m, std::ostream* os) {
+    *os << m.file;
+}
+
+void RealMemberTest::SetUp() {
+    const std::string file = GetParam().file;
+    const std::string fixture = "fixture:";
+    std::string path;
+    if (file.starts_with(fixture)) {
+        path = std::string(KESTROW_FIXTURE_DIR) + "/" + file.substr(fixture.size());
+    } else {
+        if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
+            GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
+                            " (set KESTROW_CORPUS_DIR)";
+        path = std::string(KESTROW_CORPUS_DIR) + "/" + file;
+    }
+    member_ = first_member(path);
+    ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
+              GetParam().method);
+    ASSERT_GT(member_.header.original_size, 0u);
+}
+
+Decoded RealMemberTest::decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
+                                    std::size_t chunk) const {
+    return decode(GetParam().decode, data, original_size, chunk);
+}
+
+void RealMemberTest::expect_sound(std::size_t chunk) const {
+    const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
+    EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
+    EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
+    EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
+}
+
+void RealMemberTest::expect_stops_at_each_size(std::uint64_t largest) const {
+    int refused = 0;
+    for (std::uint64_t size = 1; size <= largest && size < member_.header.original_size; ++size) {
+        const Decoded d = decode_data(member_.data, size);
+        if (d.result.ok()) {
+            EXPECT_EQ(d.size, size);
+        } else {
+            EXPECT_EQ(d.result.error, DecodeError::bad_data) << "size " << size;
+            EXPECT_STREQ(d.result.detail, "copy runs past the original size");
+            EXPECT_LT(d.size, size);
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
 }
 
 }  // namespace kestrow::lha::testing

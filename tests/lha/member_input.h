@@ -1,11 +1,15 @@
 // Helpers for the method decoder tests: a CompressedInput over bytes in
-// memory, handed out in chunks of any size, and the first member of an
-// archive file with its header.
+// memory, handed out in chunks of any size, the first member of an archive
+// file with its header, and a test fixture over the first member of a real
+// archive.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -46,5 +50,36 @@ struct Member {
 
 // The first member of the archive file at `path`, found by the archive walk.
 Member first_member(const std::string& path);
+
+// The first member of a real archive: `file` is a file in the corpus, or, after
+// "fixture:", one in tests/lha/fixtures.
+struct RealMember {
+    const char* file;
+    const char* method;  // the member's method id, as its header gives it
+    DecodeFunction decode;
+};
+
+void PrintTo(const RealMember& m, std::ostream* os);
+
+// Loads the parameter's member and checks its method; a corpus member is
+// skipped when the corpus is missing.
+class RealMemberTest : public ::testing::TestWithParam<RealMember> {
+protected:
+    void SetUp() override;
+
+    Decoded decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
+                        std::size_t chunk = kWholeInput) const;
+
+    // The whole member, handed out `chunk` bytes at a time, decodes to its
+    // stored size and CRC.
+    void expect_sound(std::size_t chunk) const;
+
+    // Told each smaller original size from 1 to `largest`, the decoder stops
+    // exactly there or refuses the copy that would run past it; it never
+    // writes more, and at least one of the sizes cuts a copy.
+    void expect_stops_at_each_size(std::uint64_t largest) const;
+
+    Member member_;
+};
 
 }  // namespace kestrow::lha::testing
