@@ -6,7 +6,6 @@
 // and every kind of invalid table.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -22,60 +21,32 @@ namespace {
 using testing::Bytes;
 using testing::decode;
 using testing::Decoded;
-
-struct RealMember {
-    const char* file;  // in the corpus, or "fixture:" and a file in tests/lha/fixtures
-    const char* method;
-    DecodeFunction decode;
-    bool long_member;  // too long to decode hundreds of times
-};
-
-void PrintTo(const RealMember& m, std::ostream* os) {
-    *os << m.file;
-}
+using testing::kWholeInput;
+using testing::RealMember;
 
 const RealMember kRealMembers[] = {
-    {"fixture:block_lh5.lzh", "-lh5-", decode_lh5, false},  // several blocks, moving window
-    {"fixture:lh6_level1.lzh", "-lh6-", decode_lh6, false},
-    {"fixture:lh7_level2.lzh", "-lh7-", decode_lh7, false},
-    {"lha_amiga_122/lh4.lzh", "-lh4-", decode_lh4, false},
-    {"lha_amiga_122/lh4_long.lzh", "-lh4-", decode_lh4, true},
-    {"lha213/lh5_long.lzh", "-lh5-", decode_lh5, true},
-    {"maclha_224/l0_lh5.lzh", "-lh5-", decode_lh5, false},
-    {"explzh_723/h1_lh6.lzh", "-lh6-", decode_lh6, false},
-    {"lha_unix114i/lh6_long.lzh", "-lh6-", decode_lh6, true},
-    {"explzh_723/h2_lh7.lzh", "-lh7-", decode_lh7, false},
-    {"lha_unix114i/lh7_long.lzh", "-lh7-", decode_lh7, true},
-    {"unlha32/h2_lhx.lzh", "-lhx-", decode_lhx, false},
-    {"unlha32/lhx_long.lzh", "-lhx-", decode_lhx, true},
-    {"unlha32/lh3.lzh", "-lh3-", decode_lh3, false},
+    {"fixture:block_lh5.lzh", "-lh5-", decode_lh5},  // several blocks, moving window
+    {"fixture:lh6_level1.lzh", "-lh6-", decode_lh6},
+    {"fixture:lh7_level2.lzh", "-lh7-", decode_lh7},
+    {"lha_amiga_122/lh4.lzh", "-lh4-", decode_lh4},
+    {"maclha_224/l0_lh5.lzh", "-lh5-", decode_lh5},
+    {"explzh_723/h1_lh6.lzh", "-lh6-", decode_lh6},
+    {"explzh_723/h2_lh7.lzh", "-lh7-", decode_lh7},
+    {"unlha32/h2_lhx.lzh", "-lhx-", decode_lhx},
+    {"unlha32/lh3.lzh", "-lh3-", decode_lh3},
 };
 
-class BlockMember : public ::testing::TestWithParam<RealMember> {
+// Members too long to decode hundreds of times: decoded in large chunks only.
+const RealMember kLongMembers[] = {
+    {"lha_amiga_122/lh4_long.lzh", "-lh4-", decode_lh4},
+    {"lha213/lh5_long.lzh", "-lh5-", decode_lh5},
+    {"lha_unix114i/lh6_long.lzh", "-lh6-", decode_lh6},
+    {"lha_unix114i/lh7_long.lzh", "-lh7-", decode_lh7},
+    {"unlha32/lhx_long.lzh", "-lhx-", decode_lhx},
+};
+
+class BlockMember : public testing::RealMemberTest {
 protected:
-    void SetUp() override {
-        const std::string file = GetParam().file;
-        const std::string fixture = "fixture:";
-        std::string path;
-        if (file.starts_with(fixture)) {
-            path = std::string(KESTROW_FIXTURE_DIR) + "/" + file.substr(fixture.size());
-        } else {
-            if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
-                GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
-                                " (set KESTROW_CORPUS_DIR)";
-            path = std::string(KESTROW_CORPUS_DIR) + "/" + file;
-        }
-        member_ = testing::first_member(path);
-        ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
-                  GetParam().method);
-        ASSERT_GT(member_.header.original_size, 0u);
-    }
-
-    Decoded decode_data(std::span<const std::uint8_t> data, std::uint64_t original_size,
-                        std::size_t chunk = testing::kWholeInput) const {
-        return decode(GetParam().decode, data, original_size, chunk);
-    }
-
     // Cut points or byte positions spread over the data: its ends and about
     // 80 in between.
     std::vector<std::size_t> positions() const {
@@ -85,25 +56,24 @@ protected:
             at.push_back(i);
         return at;
     }
-
-    testing::Member member_;
 };
 
 // Chunks of 1 to 9 bytes keep the decoder on its careful path and cross every
 // kind of chunk boundary inside codes and block headers.
 TEST_P(BlockMember, DecodesToItsCrcHoweverTheInputIsChunked) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
-                              std::size_t{4093}, testing::kWholeInput}) {
-        if (GetParam().long_member && chunk < 4093) continue;
-        const Decoded d = decode_data(member_.data, member_.header.original_size, chunk);
-        EXPECT_TRUE(d.result.ok()) << "chunk " << chunk << ": " << d.result.detail;
-        EXPECT_EQ(d.size, member_.header.original_size) << "chunk " << chunk;
-        EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
-    }
+                              std::size_t{4093}, kWholeInput})
+        expect_sound(chunk);
+}
+
+class LongBlockMember : public testing::RealMemberTest {};
+
+TEST_P(LongBlockMember, DecodesToItsCrc) {
+    for (std::size_t chunk : {std::size_t{4093}, kWholeInput})
+        expect_sound(chunk);
 }
 
 TEST_P(BlockMember, DataCutShortEndsEarly) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
     for (std::size_t cut : positions()) {
         const Decoded d =
             decode_data(std::span(member_.data).first(cut), member_.header.original_size);
@@ -116,7 +86,6 @@ TEST_P(BlockMember, DataCutShortEndsEarly) {
 // single-block member still decodes in full when the count grows), and the
 // last byte, whose low bits may be padding.
 TEST_P(BlockMember, DamagedDataFailsOrMissesTheCrc) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
     for (std::size_t at : positions()) {
         if (at < 2 || at + 1 == member_.data.size()) continue;
         for (std::uint8_t flip : {0x01, 0x10, 0xFF}) {
@@ -131,23 +100,11 @@ TEST_P(BlockMember, DamagedDataFailsOrMissesTheCrc) {
 }
 
 TEST_P(BlockMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
-    if (GetParam().long_member) GTEST_SKIP() << "covered by the shorter members";
-    int refused = 0;
-    for (std::uint64_t size = 1; size <= 400 && size < member_.header.original_size; ++size) {
-        const Decoded d = decode_data(member_.data, size);
-        if (d.result.ok()) {
-            EXPECT_EQ(d.size, size);
-        } else {
-            EXPECT_EQ(d.result.error, DecodeError::bad_data) << "size " << size;
-            EXPECT_STREQ(d.result.detail, "copy runs past the original size");
-            EXPECT_LT(d.size, size);
-            ++refused;
-        }
-    }
-    EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
+    expect_stops_at_each_size(400);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealArchives, BlockMember, ::testing::ValuesIn(kRealMembers));
+INSTANTIATE_TEST_SUITE_P(RealArchives, LongBlockMember, ::testing::ValuesIn(kLongMembers));
 
 // Writes bits most significant first, as the methods read them.
 class BitWriter {
@@ -498,8 +455,7 @@ std::vector<Stream> lh3_streams() {
 
 void expect_stream(const Stream& s) {
     SCOPED_TRACE(s.what);
-    for (std::size_t chunk :
-         {std::size_t{1}, std::size_t{5}, std::size_t{13}, testing::kWholeInput}) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, std::size_t{13}, kWholeInput}) {
         testing::ChunkedInput in(s.data, chunk);
         DecodedOutput out;
         const DecodeResult result = s.decode(in, s.original_size, out);
