@@ -4,10 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "adaptive_huffman.h"
-#include "bit_reader.h"
+#include "adaptive_lz.h"
 #include "decoders.h"
-#include "history_ring.h"
 #include "huffman_table.h"
 
 namespace kestrow::lha {
@@ -49,23 +47,10 @@ private:
 
 DecodeResult decode_lh1(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out) {
     static const PositionPrefixTable positions;
-    BitReader bits(in);
-    HistoryRing<4096> history(out, original_size);
-    AdaptiveHuffmanTree symbols(kSymbols, 1);
-    while (history.remaining() != 0) {
-        const unsigned symbol = symbols.decode(bits);
-        symbols.update(symbol);
-        if (symbol < 256) {
-            if (bits.overrun()) return {DecodeError::data_ends_early};
-            history.put(static_cast<std::uint8_t>(symbol));
-            continue;
-        }
-        const unsigned distance = positions.decode(bits);
-        if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_back(distance, symbol - 253)) return kCopyPastOriginalSize;
-    }
-    history.flush();
-    return {};
+    return decode_adaptive_lz<4096>(in, original_size, out, kSymbols,
+                                    [](BitReader& bits, unsigned symbol, std::uint64_t) {
+                                        return AdaptiveCopy{positions.decode(bits), symbol - 253};
+                                    });
 }
 
 }  // namespace kestrow::lha

@@ -4,10 +4,8 @@
 // copy position, which grows one leaf for every 64 bytes of output.
 #include <cstdint>
 
-#include "adaptive_huffman.h"
-#include "bit_reader.h"
+#include "adaptive_lz.h"
 #include "decoders.h"
-#include "history_ring.h"
 
 namespace kestrow::lha {
 namespace {
@@ -44,27 +42,15 @@ private:
 }  // namespace
 
 DecodeResult decode_lh2(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out) {
-    BitReader bits(in);
-    HistoryRing<8192> history(out, original_size);
-    AdaptiveHuffmanTree symbols(kSymbols, 1);
     PositionTree positions;
-    while (history.remaining() != 0) {
-        const unsigned symbol = symbols.decode(bits);
-        symbols.update(symbol);
-        if (symbol < 256) {
-            if (bits.overrun()) return {DecodeError::data_ends_early};
-            history.put(static_cast<std::uint8_t>(symbol));
-            continue;
-        }
-        unsigned length = symbol - 253;
-        if (symbol == kExtendedSymbol) length += bits.read(8);
-        positions.grow(history.produced());
-        const unsigned distance = (positions.decode(bits) << 6) | bits.read(6);
-        if (bits.overrun()) return {DecodeError::data_ends_early};
-        if (!history.copy_back(distance, length)) return kCopyPastOriginalSize;
-    }
-    history.flush();
-    return {};
+    return decode_adaptive_lz<8192>(
+        in, original_size, out, kSymbols,
+        [&positions](BitReader& bits, unsigned symbol, std::uint64_t produced) {
+            unsigned length = symbol - 253;
+            if (symbol == kExtendedSymbol) length += bits.read(8);
+            positions.grow(produced);
+            return AdaptiveCopy{(positions.decode(bits) << 6) | bits.read(6), length};
+        });
 }
 
 }  // namespace kestrow::lha
