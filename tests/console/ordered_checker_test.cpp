@@ -16,10 +16,9 @@ namespace {
 using engine::ArchiveAnswer;
 using engine::ListId;
 using engine::testing::FixedSettings;
+using engine::testing::kPosix;
 using engine::testing::RecordingArchiveTest;
 using engine::testing::TempTree;
-
-const engine::TextRules kPosix{engine::no_lead_byte, engine::PathStyle::Posix};
 
 TEST(OrderedChecker, ScansOnlyAWindowAheadOfTheOldestUnfinishedCheck) {
     TempTree tree;

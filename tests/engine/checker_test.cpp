@@ -14,11 +14,10 @@ namespace {
 
 using testing::CurrentFolder;
 using testing::FixedSettings;
+using testing::kPosix;
+using testing::Lines;
 using testing::RecordingArchiveTest;
 using testing::TempTree;
-using Lines = std::vector<std::string>;
-
-const TextRules kPosix{no_lead_byte, PathStyle::Posix};
 
 struct NamedCase {
     std::string argument;  // as given, relative to the tree

@@ -19,12 +19,11 @@ namespace {
 
 using testing::CurrentFolder;
 using testing::FixedSettings;
+using testing::kPosix;
+using testing::Lines;
 using testing::RecordingArchiveTest;
 using testing::TempTree;
-using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
-
-const TextRules kPosix{no_lead_byte, PathStyle::Posix};
 
 Lines sorted(Lines lines) {
     std::ranges::sort(lines);

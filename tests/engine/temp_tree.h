@@ -1,4 +1,5 @@
-// Test support: real temporary folder trees and a recording archive test.
+// Test support for the checkers: real temporary folder trees, a recording
+// archive test, fixed settings and the text rules the tests run with.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/archive_test.h"
 #include "engine/check_settings.h"
+#include "engine/text_rules.h"
 
 namespace kestrow::engine::testing {
 
@@ -75,5 +77,11 @@ struct FixedSettings final : CheckSettings {
     bool sub_dirs() const override { return subdirs; }
     bool abort_requested() const override { return abort(); }
 };
+
+// Single-byte characters and '/' between names.
+inline const TextRules kPosix{no_lead_byte, PathStyle::Posix};
+
+// The lines of a result list, or paths in the order they were met.
+using Lines = std::vector<std::string>;
 
 }  // namespace kestrow::engine::testing
