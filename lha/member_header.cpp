@@ -185,16 +185,22 @@ MemberHeader read_level_0_or_1(HeaderReader& reader, MemberHeader h) {
     return h;
 }
 
+// The fields levels 2 and 3 keep at the same offsets: the sizes, the data CRC
+// and the OS id.
+void read_level_2_or_3_fields(std::span<const std::uint8_t> b, MemberHeader& h) {
+    h.compressed_size = little_endian(&b[7], 4);
+    h.original_size = little_endian(&b[11], 4);
+    h.crc = static_cast<std::uint16_t>(little_endian(&b[21], 2));
+    h.os_id = b[23];
+}
+
 // Level 2: a 26-byte base header; the first two bytes give the whole header's size.
 MemberHeader read_level_2(HeaderReader& reader, MemberHeader h) {
     constexpr std::size_t kBase = 26;
     const auto b = reader.need(kBase);
     const std::uint64_t total = little_endian(&b[0], 2);
     if (total < kBase) throw Damage(damaged_header(h.offset, "header size too small"));
-    h.compressed_size = little_endian(&b[7], 4);
-    h.original_size = little_endian(&b[11], 4);
-    h.crc = static_cast<std::uint16_t>(little_endian(&b[21], 2));
-    h.os_id = b[23];
+    read_level_2_or_3_fields(b, h);
     const std::uint64_t first_size = little_endian(&b[24], 2);
     reader.consume(kBase);
     // One writer's headers say two bytes less than the chain takes; allow for it.
@@ -217,10 +223,7 @@ MemberHeader read_level_3(HeaderReader& reader, MemberHeader h) {
     if (little_endian(&b[0], 2) != 4) throw Damage(damaged_header(h.offset, "unknown word size"));
     const std::uint64_t total = little_endian(&b[24], 4);
     if (total < kBase) throw Damage(damaged_header(h.offset, "header size too small"));
-    h.compressed_size = little_endian(&b[7], 4);
-    h.original_size = little_endian(&b[11], 4);
-    h.crc = static_cast<std::uint16_t>(little_endian(&b[21], 2));
-    h.os_id = b[23];
+    read_level_2_or_3_fields(b, h);
     const std::uint64_t first_size = little_endian(&b[28], 4);
     reader.consume(kBase);
     const ExtendedInfo ext = read_extended_headers(reader, first_size, 4, total - kBase);
