@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ namespace kestrow::lha {
 namespace {
 
 using testing::Bytes;
-using testing::decode;
 using testing::Decoded;
 using testing::kWholeInput;
 using testing::RealMember;
@@ -49,13 +47,7 @@ class BlockMember : public testing::RealMemberTest {
 protected:
     // Cut points or byte positions spread over the data: its ends and about
     // 80 in between.
-    std::vector<std::size_t> positions() const {
-        const std::size_t n = member_.data.size();
-        std::vector<std::size_t> at{0, 1, 2, n / 2, n - 2, n - 1};
-        for (std::size_t i = 3; i < n; i += n / 80 + 1)
-            at.push_back(i);
-        return at;
-    }
+    std::vector<std::size_t> positions() const { return spread_positions(3, 80); }
 };
 
 // Chunks of 1 to 9 bytes keep the decoder on its careful path and cross every
@@ -74,12 +66,7 @@ TEST_P(LongBlockMember, DecodesToItsCrc) {
 }
 
 TEST_P(BlockMember, DataCutShortEndsEarly) {
-    for (std::size_t cut : positions()) {
-        const Decoded d =
-            decode_data(std::span(member_.data).first(cut), member_.header.original_size);
-        EXPECT_EQ(d.result.error, DecodeError::data_ends_early) << "cut at " << cut;
-        EXPECT_LT(d.size, member_.header.original_size) << "cut at " << cut;
-    }
+    expect_cut_short_ends_early(positions());
 }
 
 // Not judged: the first two bytes, the code count of the first block (a

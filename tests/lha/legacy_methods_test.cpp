@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "archive_builder.h"
@@ -40,14 +39,8 @@ const RealMember kLongMembers[] = {
 class LegacyMember : public testing::RealMemberTest {
 protected:
     // Cut points or byte positions spread over the data: its ends and about
-    // 60 in between (every one for a short member).
-    std::vector<std::size_t> positions() const {
-        const std::size_t n = member_.data.size();
-        std::vector<std::size_t> at{0, 1, n / 2, n - 2, n - 1};
-        for (std::size_t i = 2; i < n; i += n / 60 + 1)
-            at.push_back(i);
-        return at;
-    }
+    // 60 in between.
+    std::vector<std::size_t> positions() const { return spread_positions(2, 60); }
 };
 
 TEST_P(LegacyMember, DecodesToItsCrcHoweverTheInputIsChunked) {
@@ -62,12 +55,7 @@ TEST_P(LongLegacyMember, DecodesToItsCrc) {
 }
 
 TEST_P(LegacyMember, DataCutShortEndsEarly) {
-    for (std::size_t cut : positions()) {
-        const Decoded d =
-            decode_data(std::span(member_.data).first(cut), member_.header.original_size);
-        EXPECT_EQ(d.result.error, DecodeError::data_ends_early) << "cut at " << cut;
-        EXPECT_LT(d.size, member_.header.original_size) << "cut at " << cut;
-    }
+    expect_cut_short_ends_early(positions());
 }
 
 // A changed byte is caught by a decoding error or by the CRC. A few changes

@@ -68,6 +68,27 @@ void RealMemberTest::expect_sound(std::size_t chunk) const {
     EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
 }
 
+std::vector<std::size_t> RealMemberTest::spread_positions(std::size_t lead,
+                                                          std::size_t between) const {
+    const std::size_t n = member_.data.size();
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < lead; ++i)
+        at.push_back(i);
+    at.insert(at.end(), {n / 2, n - 2, n - 1});
+    for (std::size_t i = lead; i < n; i += n / between + 1)
+        at.push_back(i);
+    return at;
+}
+
+void RealMemberTest::expect_cut_short_ends_early(const std::vector<std::size_t>& cuts) const {
+    for (std::size_t cut : cuts) {
+        const Decoded d =
+            decode_data(std::span(member_.data).first(cut), member_.header.original_size);
+        EXPECT_EQ(d.result.error, DecodeError::data_ends_early) << "cut at " << cut;
+        EXPECT_LT(d.size, member_.header.original_size) << "cut at " << cut;
+    }
+}
+
 void RealMemberTest::expect_stops_at_each_size(std::uint64_t largest) const {
     int refused = 0;
     for (std::uint64_t size = 1; size <= largest && size < member_.header.original_size; ++size) {

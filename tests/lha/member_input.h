@@ -12,6 +12,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive_builder.h"
 #include "lha/decoder.h"
@@ -73,6 +74,14 @@ protected:
     // The whole member, handed out `chunk` bytes at a time, decodes to its
     // stored size and CRC.
     void expect_sound(std::size_t chunk) const;
+
+    // Byte positions spread over the data: the first `lead`, the middle, the
+    // last two, and about `between` more evenly spaced from `lead` on (every
+    // one for a short member).
+    std::vector<std::size_t> spread_positions(std::size_t lead, std::size_t between) const;
+
+    // The data cut at each of `cuts` ends early, short of the original size.
+    void expect_cut_short_ends_early(const std::vector<std::size_t>& cuts) const;
 
     // Told each smaller original size from 1 to `largest`, the decoder stops
     // exactly there or refuses the copy that would run past it; it never
