@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "engine/host_text_rules.h"
 #include "ui/dialogs.h"
 #include "ui/error_handler.h"
@@ -154,6 +156,11 @@ QFrame* TForm1::create_settings_panel() {
     Directory = place(new QLabel(QStringLiteral("Directory"), Panel1), "Directory", 8, 8, 50, 13);
     Directory->adjustSize();
     edtDir = place(new QLineEdit(Panel1), "edtDir", 60, 4, 121, 20);
+    // Fonts wider than the designed one would make the label touch edtDir: it
+    // then moves left just enough to keep a small gap.
+    const int label_room = edtDir->x() - 4;
+    if (Directory->geometry().right() >= label_room)
+        Directory->move(std::max(0, label_room - Directory->width()), Directory->y());
     sbDirChoice = place(new QToolButton(Panel1), "sbDirChoice", 184, 4, 21, 21);
     sbDirChoice->setText(QStringLiteral("..."));
     sbDirChoice->setFocusPolicy(Qt::NoFocus);
