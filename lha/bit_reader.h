@@ -62,6 +62,10 @@ public:
     // True while the current chunk holds a whole word, so refill_word() may be used.
     bool word_available() const { return end_ - next_ >= 8; }
 
+    // True while the current chunk holds two whole words: room for two
+    // refill_word() calls in a row (one advances at most 7 bytes).
+    bool two_words_available() const { return end_ - next_ >= 16; }
+
     // Tops the buffer up to 56 to 63 bits from the current chunk; needs word_available().
     void refill_word() {
         std::uint64_t word;

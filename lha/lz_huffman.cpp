@@ -51,10 +51,14 @@ public:
     }
 
 private:
-    // Decodes codes while the input chunk holds a whole word and the window has
-    // room for the longest step: no bounds checks beyond those two. The state
-    // lives in locals meanwhile, so that byte stores cannot make the compiler
-    // reload it.
+    // Decodes codes while the input chunk holds two whole words, the block at
+    // least three more codes and the window room for the longest step: no
+    // bounds checks beyond those, made once per step. A step is up to three
+    // literals, or up to two literals and a copy. A refill leaves at least 56
+    // bits, and a code takes at most 16, so two literals and the lookup of a
+    // third code need no refill in between; a copy after literals refills once
+    // more (a copy with its position takes at most 50 bits). The state lives in
+    // locals meanwhile, so that byte stores cannot make the compiler reload it.
     DecodeResult fast_loop() {
         BitReader bits = bits_;
         std::uint8_t* next = window_.next;
@@ -64,7 +68,7 @@ private:
         std::uint32_t left = block_left_;
         DecodeResult result;
 
-        auto can_continue = [&] { return left != 0 && next < limit && bits.word_available(); };
+        auto can_continue = [&] { return left >= 3 && next < limit && bits.two_words_available(); };
         if (!can_continue()) return result;
         bits.refill_word();
         std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
@@ -73,11 +77,24 @@ private:
             if (entry & lz::kLiteral) {
                 *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
                 bits.consume(entry & huffman::kLengthMask);
-                --left;
-                if (!can_continue()) break;
-                bits.refill_word();
                 entry = tables.symbols.lookup(bits.peek_word());
-                continue;
+                if (entry & lz::kLiteral) {
+                    *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                    bits.consume(entry & huffman::kLengthMask);
+                    entry = tables.symbols.lookup(bits.peek_word());
+                    if (entry & lz::kLiteral) {
+                        *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                        bits.consume(entry & huffman::kLengthMask);
+                        left -= 3;
+                        if (!can_continue()) break;
+                        bits.refill_word();
+                        entry = tables.symbols.lookup(bits.peek_word());
+                        continue;
+                    }
+                    --left;
+                }
+                --left;
+                bits.refill_word();
             }
             if (entry & huffman::kInvalid) {
                 result = {DecodeError::bad_data, "invalid code"};

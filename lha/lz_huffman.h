@@ -14,8 +14,9 @@
 //   bits 8-12   the number of extra bits after the code
 //   bits 13-31  the base: the literal byte, the copy length, or the copy
 //               distance (1 = the byte just written) before the extra bits
-// A copy symbol and its position take at most 16 + 8 + 16 + 18 bits, so one
-// refill of the 56-bit buffer covers a whole copy.
+// A copy symbol and its position take at most 50 bits (16 + 16 + 18 extra
+// position bits for -lhx-; -lh3- has 8 extra length bits but only 6 extra
+// position bits), so one refill of the 56-bit buffer covers a whole copy.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,9 @@
 //
 // Layout: the buffer holds up to D bytes of history (D, the dictionary size,
 // bounds every copy distance) followed by a run of R = max(D, 64 KiB) new
-// bytes, then room for one more step (the longest copy) and a little slack
-// for the word-wide copies, which may write up to 15 bytes past a copy's end.
+// bytes, then room for one more step (up to two literals and the longest
+// copy) and a little slack for the word-wide copies, which may write up to 15
+// bytes past a copy's end.
 // Decoding starts at the first byte of the buffer. Once the write position
 // passes D + R, the decoded run goes to the DecodedOutput (which keeps the
 // CRC) in one piece and the last D bytes move to the front. A member shorter
@@ -28,7 +29,9 @@ namespace kestrow::lha {
 
 class SlidingWindow {
 public:
-    static constexpr std::size_t kMaxStep = 288;  // the longest copy of any of these methods
+    static constexpr std::size_t kMaxCopy = 288;  // the longest copy of any of these methods
+    // The most bytes one step of a fast loop writes: up to two literals and a copy.
+    static constexpr std::size_t kMaxStep = 2 + kMaxCopy;
     static constexpr std::size_t kSlack = 16;
 
     SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size, DecodedOutput& out);
@@ -61,7 +64,8 @@ public:
     // Copies `length` bytes from `distance` bytes back (1 = the byte before
     // `to`) to `to`, each byte read after the one before it was written, and
     // returns the end of the copy. Needs distance <= to - begin() and a fast
-    // step's room (to < fast_limit()); may write up to 15 bytes past the copy.
+    // step's room (to at most two literals past a position below
+    // fast_limit()); may write up to 15 bytes past the copy.
     static std::uint8_t* copy_fast(std::uint8_t* to, std::size_t distance, std::size_t length) {
         std::uint8_t* const end = to + length;
         const std::uint8_t* from = to - distance;
