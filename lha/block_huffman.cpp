@@ -154,6 +154,8 @@ public:
         return result;
     }
 
+    bool copy_lengths_have_extra_bits() const override { return false; }
+
 private:
     unsigned position_count_;
     unsigned position_count_bits_;

@@ -22,6 +22,10 @@ inline Item resolve(std::uint32_t entry, std::uint64_t word) {
     return {(entry >> lz::kBaseShift) + extra, code_bits + extra_bits};
 }
 
+// LengthExtraBits: whether any copy symbol is followed by extra bits (see
+// BlockReader::copy_lengths_have_extra_bits()); without them a copy symbol's
+// entry gives its length and bits as they stand.
+template <bool LengthExtraBits>
 class LzDecoder {
 public:
     LzDecoder(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
@@ -100,10 +104,11 @@ private:
                 result = {DecodeError::bad_data, "invalid code"};
                 break;
             }
-            std::uint64_t word = bits.peek_word();
-            const Item length = resolve(entry, word);
+            const Item length = LengthExtraBits
+                                    ? resolve(entry, bits.peek_word())
+                                    : Item{entry >> lz::kBaseShift, entry & huffman::kLengthMask};
             bits.consume(length.bits);
-            word = bits.peek_word();
+            const std::uint64_t word = bits.peek_word();
             entry = tables.positions.lookup(word);
             if (entry & huffman::kInvalid) {
                 result = {DecodeError::bad_data, "invalid position code"};
@@ -168,11 +173,19 @@ private:
     std::uint32_t block_left_ = 0;
 };
 
+template <bool LengthExtraBits>
+DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+                              std::size_t dictionary_size, const BlockReader& blocks) {
+    return LzDecoder<LengthExtraBits>(in, original_size, out, dictionary_size, blocks).run();
+}
+
 }  // namespace
 
 DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks) {
-    return LzDecoder(in, original_size, out, dictionary_size, blocks).run();
+    if (blocks.copy_lengths_have_extra_bits())
+        return decode_lz_blocks<true>(in, original_size, out, dictionary_size, blocks);
+    return decode_lz_blocks<false>(in, original_size, out, dictionary_size, blocks);
 }
 
 DecodeResult stream_fault(BitReader& bits, const char* detail) {

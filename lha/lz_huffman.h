@@ -53,6 +53,9 @@ public:
     // codes in the block (at least 1).
     virtual DecodeResult read_block(BitReader& bits, LzTables& tables,
                                     std::uint32_t& codes) const = 0;
+    // False when no copy symbol of any block takes extra bits, which spares
+    // the decoding loop from reading them.
+    virtual bool copy_lengths_have_extra_bits() const { return true; }
 };
 
 // Decodes one member with blocks from `blocks` and a history of `dictionary_size` bytes.
