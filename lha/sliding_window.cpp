@@ -4,7 +4,7 @@
 
 namespace kestrow::lha {
 namespace {
-constexpr std::size_t kMinRun = 64 * 1024;
+constexpr std::size_t kMinRun = 256 * 1024;
 }
 
 SlidingWindow::SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size,

@@ -3,7 +3,7 @@
 // read back from it.
 //
 // Layout: the buffer holds up to D bytes of history (D, the dictionary size,
-// bounds every copy distance) followed by a run of R = max(D, 64 KiB) new
+// bounds every copy distance) followed by a run of R = max(D, 256 KiB) new
 // bytes, then room for one more step (up to two literals and the longest
 // copy) and a little slack for the word-wide copies, which may write up to 15
 // bytes past a copy's end.
