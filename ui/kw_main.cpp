@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,11 +22,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/host_text_rules.h"
 #include "ui/dialogs.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
+#include "ui/help_file.h"
+#include "ui/kw_abrt.h"
+#include "ui/local_file_url.h"
 
 namespace kestrow::ui {
 namespace {
@@ -144,6 +149,10 @@ void TForm1::create_menu() {
             [this] { run_guarded(dialogs_, [this] { New1Click(); }); });
     connect(Exit1, &QAction::triggered, this,
             [this] { run_guarded(dialogs_, [this] { Exit1Click(); }); });
+    connect(Contents2, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { Contents2Click(); }); });
+    connect(About1, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { About1Click(); }); });
 }
 
 QFrame* TForm1::create_settings_panel() {
@@ -349,6 +358,25 @@ void TForm1::New1Click() {
 
 void TForm1::Exit1Click() {
     close();
+}
+
+void TForm1::set_about_box(TfrmAbort& box) {
+    frmAbort = &box;
+}
+
+void TForm1::Contents2Click() {
+    // The help text opens in the desktop's program for text files. Like a
+    // missing program for it, a missing help text is not reported: nothing is
+    // handed on then, so that no opener reports it either.
+    const std::string help = help_file_path(own_executable_path(), engine::host_text_rules());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(help, error)) return;
+    QDesktopServices::openUrl(local_file_url(help));
+}
+
+void TForm1::About1Click() {
+    frmAbort->set_version_text(QStringLiteral("Version 1.00"));
+    frmAbort->exec();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,7 @@ class QToolButton;
 namespace kestrow::ui {
 
 class Dialogs;
+class TfrmAbort;
 
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
@@ -42,6 +43,11 @@ public:
     void sbDirChoiceClick();
     void New1Click();
     void Exit1Click();
+    void Contents2Click();
+    void About1Click();
+
+    // The about box About1Click shows; it outlives the window.
+    void set_about_box(TfrmAbort& box);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +75,7 @@ private:
     QListView* create_list(const QString& name, ResultListModel& model);
 
     Dialogs& dialogs_;
+    TfrmAbort* frmAbort = nullptr;
     engine::ResultLists lists_;
     ResultListModel all_model_;
     ResultListModel ok_model_;

@@ -1,13 +1,12 @@
 #include "ui/message_box.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/arrow_cursor.h"
+#include "ui/screen_centre.h"
 
 namespace kestrow::ui {
 
@@ -42,13 +41,9 @@ void MessageBox::run() {
 }
 
 void MessageBox::showEvent(QShowEvent* event) {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    text_->setMaximumWidth(area.width() / 2);
+    text_->setMaximumWidth(screen_area(*this).width() / 2);
     layout()->activate();
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
+    move_to_screen_centre(*this);
     QDialog::showEvent(event);
 }
 

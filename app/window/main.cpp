@@ -4,6 +4,7 @@
 #include "engine/lha_archive_test.h"
 #include "ui/app_title.h"
 #include "ui/application.h"
+#include "ui/kw_abrt.h"
 #include "ui/kw_main.h"
 #include "ui/qt_dialogs.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
 
     engine::LhaArchiveTest archive_test;
     ui::TForm1 Form1(dialogs, archive_test);
+    ui::TfrmAbort frmAbort;  // hidden until Help > About...
+    Form1.set_about_box(frmAbort);
     Form1.show();
     return QApplication::exec();
 }

@@ -2,11 +2,13 @@
 // its application-wide error handler is the one the tests see.
 #include <QTest>
 
+#include "tests/ui/about_box_test.h"
 #include "tests/ui/dialogs_test.h"
 #include "tests/ui/fake_dialogs.h"
+#include "tests/ui/help_test.h"
 #include "tests/ui/kw_main_test.h"
-#include "ui/application.h"
 #include "tests/ui/real_check_test.h"
+#include "ui/application.h"
 
 namespace kestrow::ui::test {
 
@@ -28,6 +30,14 @@ int main(int argc, char** argv) {
     {
         test::KwMainTest window;
         failures += QTest::qExec(&window, argc, argv);
+    }
+    {
+        test::AboutBoxTest about;
+        failures += QTest::qExec(&about, argc, argv);
+    }
+    {
+        test::HelpTest help;
+        failures += QTest::qExec(&help, argc, argv);
     }
     {
         test::RealCheckTest real;

@@ -1,0 +1,31 @@
+#include "ui/help_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
+
+namespace kestrow::ui {
+
+std::string help_file_path(std::string_view executable_path, const engine::TextRules& rules) {
+    const std::size_t extension_size = engine::extension(executable_path, rules).size();
+    std::string path(executable_path.substr(0, executable_path.size() - extension_size));
+    path += ".TXT";
+    return path;
+}
+
+std::string own_executable_path() {
+    // The kernel's link names the file as bytes. While the program runs after
+    // its file was replaced (a package upgrade), the link names the old file
+    // with " (deleted)" added; the new file stands at the old name.
+    std::error_code error;
+    std::string path = std::filesystem::read_symlink("/proc/self/exe", error).native();
+    if (error) return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.ends_with(kDeleted) && !std::filesystem::exists(path, error)) {
+        path.resize(path.size() - kDeleted.size());
+    }
+    return path;
+}
+
+}  // namespace kestrow::ui
