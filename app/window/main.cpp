@@ -1,4 +1,5 @@
 // The program entry: the application object, the main window, the message loop.
+#include <QIcon>
 #include <QString>
 
 #include "engine/lha_archive_test.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     ui::TForm1 Form1(dialogs, archive_test);
     ui::TfrmAbort frmAbort;  // hidden until Help > About...
     Form1.set_about_box(frmAbort);
+    // The installed menu entry, and its icon on the windows and the task bar.
+    QApplication::setDesktopFileName(QStringLiteral("kestrow"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrow")));
     Form1.show();
     return QApplication::exec();
 }
