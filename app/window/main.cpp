@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
     engine::LhaArchiveTest archive_test;
     ui::TForm1 Form1(dialogs, archive_test);
-    ui::TfrmAbort frmAbort;  // hidden until Help > About...
+    ui::TfrmAbort frmAbort(&Form1);  // hidden until Help > About...
     Form1.set_about_box(frmAbort);
     // The installed menu entry, and its icon on the windows and the task bar.
     QApplication::setDesktopFileName(QStringLiteral("kestrow"));

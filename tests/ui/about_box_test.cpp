@@ -20,7 +20,7 @@ namespace {
 struct Program {
     ScriptedArchiveTest archive_test;
     TForm1 Form1{fake_dialogs(), archive_test};
-    TfrmAbort frmAbort;
+    TfrmAbort frmAbort{&Form1};
 
     Program() { Form1.set_about_box(frmAbort); }
 
