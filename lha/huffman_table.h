@@ -19,7 +19,7 @@
 //              incomplete), or the caller marked the symbol as one that must not occur
 //   bits 7-31  the value the caller gave for the symbol
 // The single-symbol form (a table where every code is the same symbol and
-// takes no bits) fills the primary table with that value and length 0.
+// takes no bits) fills the primary table with that symbol's entry, length 0.
 #pragma once
 
 #include <algorithm>
@@ -59,9 +59,12 @@ public:
         return huffman::build_table(lengths, values, TableBits, entries_.data());
     }
 
-    // Every code decodes to `value` and takes no bits.
-    void build_single(std::uint32_t value) {
-        std::fill_n(entries_.begin(), std::size_t{1} << TableBits, value);
+    // Every code decodes to `symbol` and takes no bits: the table a block
+    // sends as the one symbol it uses. A symbol outside `values` (the caller's
+    // value of each symbol of the alphabet) is kInvalid whenever it is decoded.
+    void build_single(std::span<const std::uint32_t> values, unsigned symbol) {
+        std::fill_n(entries_.begin(), std::size_t{1} << TableBits,
+                    symbol < values.size() ? values[symbol] : huffman::kInvalid);
     }
 
     // The entry for the code at the top of `word` (the next input bits, first bit

@@ -1,7 +1,6 @@
 // -lh3-: LZ77 over an 8 KiB history with static Huffman codes sent block by
-// block, in a form of its own. A block header, bits most significant first:
-//   16 bits   the number of codes in the block (0 is read as 65536, as in the
-//             block family)
+// block, in a form of its own. A block header, bits most significant first,
+// after the code count that all these methods share (static_lz.h):
 //   286 symbol code lengths, one each: a 1 bit and 4 bits n give the length
 //             n + 1, a 0 bit gives 0. When the first three lengths are all 1,
 //             9 bits name the one symbol every code decodes to (taking no
@@ -14,9 +13,10 @@
 // (32-287 bytes). The distance is the position symbol times 64 plus 6 further
 // bits; the copy starts distance + 1 bytes back.
 #include <array>
+#include <span>
 
 #include "decoders.h"
-#include "lz_huffman.h"
+#include "static_lz.h"
 
 namespace kestrow::lha {
 namespace {
@@ -51,37 +51,33 @@ constexpr std::array<std::uint8_t, kPositionCount> kFixedPositionLengths = [] {
     return lengths;
 }();
 
-// Reads `table_size` code lengths with `read_length`, or, when the first three
-// are all 1, a single symbol of `symbol_bits` bits; builds `table`.
+// Reads a code length per symbol of `values` with `read_length`, or, when the
+// first three are all 1, a single symbol of `symbol_bits` bits; builds `table`.
 template <class Table, class ReadLength>
-DecodeResult read_code(BitReader& bits, unsigned table_size, unsigned symbol_bits,
-                       const std::uint32_t* values, Table& table, ReadLength read_length) {
+DecodeResult read_code(BitReader& bits, unsigned symbol_bits, std::span<const std::uint32_t> values,
+                       Table& table, ReadLength read_length) {
     std::array<std::uint8_t, kSymbolCount> lengths{};
     for (unsigned i = 0; i < 3; ++i)
         lengths[i] = static_cast<std::uint8_t>(read_length());
     if (lengths[0] == 1 && lengths[1] == 1 && lengths[2] == 1) {
-        const unsigned symbol = bits.read(symbol_bits);
-        table.build_single(symbol < table_size ? values[symbol] : huffman::kInvalid);
+        table.build_single(values, bits.read(symbol_bits));
         return {};
     }
-    for (unsigned i = 3; i < table_size; ++i)
+    for (unsigned i = 3; i < values.size(); ++i)
         lengths[i] = static_cast<std::uint8_t>(read_length());
-    if (const char* fault = table.build({lengths.data(), table_size}, values))
+    if (const char* fault = table.build(std::span(lengths).first(values.size()), values.data()))
         return stream_fault(bits, fault);
     return {};
 }
 
 class Lh3BlockReader final : public BlockReader {
 public:
-    DecodeResult read_block(BitReader& bits, LzTables& tables,
-                            std::uint32_t& codes) const override {
-        codes = bits.read(16);
-        if (codes == 0) codes = 0x10000;
-        DecodeResult result = read_code(bits, kSymbolCount, 9, kSymbolValues.data(), tables.symbols,
+    DecodeResult read_tables(BitReader& bits, LzTables& tables) const override {
+        DecodeResult result = read_code(bits, 9, kSymbolValues, tables.symbols,
                                         [&bits] { return bits.read(1) ? bits.read(4) + 1 : 0; });
         if (!result.ok()) return result;
         if (bits.read(1))
-            return read_code(bits, kPositionCount, 7, kPositionValues.data(), tables.positions,
+            return read_code(bits, 7, kPositionValues, tables.positions,
                              [&bits] { return bits.read(4); });
         if (const char* fault =
                 tables.positions.build(kFixedPositionLengths, kPositionValues.data()))
@@ -95,7 +91,7 @@ const Lh3BlockReader kBlocks;
 }  // namespace
 
 DecodeResult decode_lh3(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out) {
-    return decode_lz_blocks(in, original_size, out, kDictionarySize, kBlocks);
+    return decode_static_lz(in, original_size, out, kDictionarySize, kBlocks);
 }
 
 }  // namespace kestrow::lha

@@ -2,6 +2,7 @@
 
 #include "damage.h"
 #include "decoder.h"
+#include "decoders.h"
 #include "methods.h"
 
 namespace kestrow::lha {
@@ -26,10 +27,19 @@ private:
     std::uint64_t left_;
 };
 
+// The method the member's data is decoded with: the one its id names, except
+// that LHARK writes a coding of its own under the id -lh7-, told apart only by
+// a level-1 header with the OS id 0x20 (no other -lh7- writer uses that pair).
+Method member_method(const MemberHeader& header) {
+    if (header.level == 1 && header.os_id == 0x20 && method_text(header.method) == "-lh7-")
+        return {MethodKind::compressed, decode_lhark};
+    return find_method(header.method);
+}
+
 }  // namespace
 
 void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress) {
-    const Method method = find_method(header.method);
+    const Method method = member_method(header);
     switch (method.kind) {
         case MethodKind::unsupported:
             throw Damage("unsupported method " + method_text(header.method));
@@ -48,13 +58,8 @@ void check_member_data(ByteSource& src, const MemberHeader& header, const Progre
     if (header.compressed_size > src.size() - src.position())
         throw Damage(in_member("data ends early", header.name));
 
-    // LHARK writes its own coding under the id -lh7- (level 1, OS id 0x20);
-    // when such data does not decode, name it rather than call it corrupt.
-    const bool lhark =
-        header.level == 1 && header.os_id == 0x20 && method_text(header.method) == "-lh7-";
     auto fail = [&](const char* what, const std::string& detail = "") {
-        throw Damage(lhark ? in_member("unsupported method -lh7- (LHARK form)", header.name)
-                           : in_member(what, header.name) + detail);
+        throw Damage(in_member(what, header.name) + detail);
     };
     MemberInput in(src, header.compressed_size);
     DecodedOutput out(&progress);

@@ -29,7 +29,7 @@ namespace kestrow::lha {
 
 class SlidingWindow {
 public:
-    static constexpr std::size_t kMaxCopy = 288;  // the longest copy of any of these methods
+    static constexpr std::size_t kMaxCopy = 514;  // the longest copy of any of these methods
     // The most bytes one step of a fast loop writes: up to two literals and a copy.
     static constexpr std::size_t kMaxStep = 2 + kMaxCopy;
     static constexpr std::size_t kSlack = 16;

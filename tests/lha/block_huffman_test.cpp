@@ -6,21 +6,26 @@
 // and every kind of invalid table.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "archive_builder.h"
+#include "block_streams.h"
 #include "lha/decoders.h"
 #include "member_input.h"
 
 namespace kestrow::lha {
 namespace {
 
+using testing::BitWriter;
 using testing::Bytes;
+using testing::Code;
 using testing::Decoded;
+using testing::FamilyHeader;
 using testing::kWholeInput;
 using testing::RealMember;
+using testing::Stream;
+using testing::with_tail;
 
 const RealMember kRealMembers[] = {
     {"fixture:block_lh5.lzh", "-lh5-", decode_lh5},  // several blocks, moving window
@@ -92,109 +97,6 @@ TEST_P(BlockMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {
 
 INSTANTIATE_TEST_SUITE_P(RealArchives, BlockMember, ::testing::ValuesIn(kRealMembers));
 INSTANTIATE_TEST_SUITE_P(RealArchives, LongBlockMember, ::testing::ValuesIn(kLongMembers));
-
-// Writes bits most significant first, as the methods read them.
-class BitWriter {
-public:
-    // Writes the low `n` (at most 32) bits of `value`.
-    BitWriter& put(std::uint32_t value, unsigned n) {
-        for (unsigned i = n; i-- > 0;) {
-            partial_ = (partial_ << 1) | ((value >> i) & 1);
-            if (++bits_ % 8 == 0) {
-                bytes_.push_back(static_cast<std::uint8_t>(partial_));
-                partial_ = 0;
-            }
-        }
-        return *this;
-    }
-
-    // The bits written, the last byte filled with zero bits.
-    Bytes bytes() const {
-        Bytes out = bytes_;
-        if (bits_ % 8) out.push_back(static_cast<std::uint8_t>(partial_ << (8 - bits_ % 8)));
-        return out;
-    }
-
-private:
-    Bytes bytes_;
-    unsigned partial_ = 0;
-    unsigned bits_ = 0;
-};
-
-// A code given by its lengths, for writing symbols: canonical assignment,
-// shorter codes first, in symbol order within one length.
-class Code {
-public:
-    Code(unsigned symbols, std::initializer_list<std::pair<unsigned, unsigned>> symbol_lengths)
-        : lengths_(symbols, 0), codes_(symbols, 0) {
-        for (auto [symbol, length] : symbol_lengths)
-            lengths_[symbol] = length;
-        unsigned code = 0;
-        for (unsigned length = 1; length <= 16; ++length) {
-            for (unsigned s = 0; s < symbols; ++s)
-                if (lengths_[s] == length) codes_[s] = code++;
-            code <<= 1;
-        }
-    }
-
-    const std::vector<unsigned>& lengths() const { return lengths_; }
-    void write(BitWriter& w, unsigned symbol) const { w.put(codes_[symbol], lengths_[symbol]); }
-
-private:
-    std::vector<unsigned> lengths_;
-    std::vector<unsigned> codes_;
-};
-
-// Block headers of the -lh4- .. -lhx- family. The symbol code lengths go
-// through a length code that gives each of its 19 symbols 5 bits (an
-// incomplete code, which the format allows), so length-code symbol c is
-// written as the 5-bit number c.
-struct FamilyHeader {
-    unsigned codes;
-    const Code* symbols;  // nullptr: the single symbol `single_symbol`
-    unsigned single_symbol = 0;
-    const Code* positions;  // nullptr: the single position `single_position`
-    unsigned single_position = 0;
-    unsigned position_bits = 4;
-
-    void write(BitWriter& w) const {
-        w.put(codes, 16);
-        w.put(19, 5);
-        for (unsigned i = 0; i < 19; ++i) {
-            w.put(5, 3);
-            if (i == 2) w.put(0, 2);
-        }
-        if (symbols) {
-            w.put(static_cast<unsigned>(symbols->lengths().size()), 9);
-            for (unsigned length : symbols->lengths())
-                w.put(length ? length + 2 : 0, 5);
-        } else {
-            w.put(0, 9).put(single_symbol, 9);
-        }
-        if (positions) {
-            w.put(static_cast<unsigned>(positions->lengths().size()), position_bits);
-            for (unsigned length : positions->lengths())
-                w.put(length, 3);
-        } else {
-            w.put(0, position_bits).put(single_position, position_bits);
-        }
-    }
-};
-
-struct Stream {
-    const char* what;
-    DecodeFunction decode;
-    Bytes data;
-    std::uint64_t original_size;
-    DecodeError error;
-    std::string expect;  // the decoded text, or the detail of bad_data
-};
-
-// Input the decoder never needs: a fault before it is bad data, not a cut stream.
-Bytes with_tail(BitWriter& w) {
-    w.put(0, 32).put(0, 32).put(0, 32);
-    return w.bytes();
-}
 
 std::vector<Stream> family_streams() {
     std::vector<Stream> streams;
@@ -310,13 +212,7 @@ std::vector<Stream> family_streams() {
     }
 
     // Broken headers, written field by field up to the fault.
-    auto header_start = [](BitWriter& w) {
-        w.put(1, 16).put(19, 5);
-        for (unsigned i = 0; i < 19; ++i) {
-            w.put(5, 3);
-            if (i == 2) w.put(0, 2);
-        }
-    };
+    auto header_start = [](BitWriter& w) { FamilyHeader::write_start(w, 1); };
     {
         BitWriter w;
         w.put(1, 16).put(20, 5);
@@ -440,31 +336,14 @@ std::vector<Stream> lh3_streams() {
     return streams;
 }
 
-void expect_stream(const Stream& s) {
-    SCOPED_TRACE(s.what);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, std::size_t{13}, kWholeInput}) {
-        testing::ChunkedInput in(s.data, chunk);
-        DecodedOutput out;
-        const DecodeResult result = s.decode(in, s.original_size, out);
-        EXPECT_EQ(result.error, s.error) << "chunk " << chunk << ": " << result.detail;
-        EXPECT_LE(out.size(), s.original_size);
-        if (s.error == DecodeError::none) {
-            EXPECT_EQ(out.size(), s.original_size);
-            EXPECT_EQ(out.crc(), testing::crc16(testing::bytes_of(s.expect))) << "chunk " << chunk;
-        } else if (s.error == DecodeError::bad_data) {
-            EXPECT_EQ(std::string(result.detail), s.expect);
-        }
-    }
-}
-
 TEST(BlockHuffmanStreams, FamilyBlocksDecodeOrFailAsTheyShould) {
     for (const Stream& s : family_streams())
-        expect_stream(s);
+        testing::expect_stream(s);
 }
 
 TEST(BlockHuffmanStreams, Lh3BlocksDecodeOrFailAsTheyShould) {
     for (const Stream& s : lh3_streams())
-        expect_stream(s);
+        testing::expect_stream(s);
 }
 
 }  // namespace

@@ -13,12 +13,11 @@
 namespace kestrow::lha {
 namespace {
 
-// Files whose methods the check does not decode yet (PMarc -pm1-/-pm2-, and
-// the LHARK form of -lh7-). They are expected OK like
-// the rest, but reported as known gaps, never counted as passes.
+// Files whose methods the check does not decode yet (PMarc -pm1-/-pm2-). They
+// are expected OK like the rest, but reported as known gaps, never counted as passes.
 const std::set<std::string> kKnownGaps = {
     "generated/pm1/pm1.pma", "pmarc2/comment.pma", "pmarc2/long.pma",
-    "pmarc2/pm2.pma",        "pmarc2/sfx.com",     "lhark04d/lh7.lzh",
+    "pmarc2/pm2.pma",        "pmarc2/sfx.com",
 };
 
 TEST(Conformance, EveryCorpusFileGetsItsVerdict) {

@@ -384,17 +384,15 @@ std::vector<DamageCase> damage_cases() {
                      },
                      "damaged header at offset", false});
     for (std::uint8_t os_id : {std::uint8_t{0x20}, std::uint8_t{'M'}}) {
-        cases.push_back(
-            {"-lh7- data that does not decode",
-             [=] {
-                 MemberPlan m = member(1, "x.bin", sample_data(300, 3));
-                 m.method = "-lh7-";
-                 m.original_size = 1000;
-                 m.os_id = os_id;
-                 return archive_of({m});
-             },
-             os_id == 0x20 ? "unsupported method -lh7- (LHARK form) in \"x.bin\"" : "in \"x.bin\"",
-             os_id == 0x20});
+        cases.push_back({"-lh7- data that does not decode",
+                         [=] {
+                             MemberPlan m = member(1, "x.bin", sample_data(300, 3));
+                             m.method = "-lh7-";
+                             m.original_size = 1000;
+                             m.os_id = os_id;
+                             return archive_of({m});
+                         },
+                         "in \"x.bin\"", false});
     }
     cases.push_back({"a text file",
                      [] { return bytes_of("This is not an archive.\nJust text.\n"); },

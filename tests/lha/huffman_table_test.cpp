@@ -79,12 +79,21 @@ TEST(HuffmanTable, FaultyLengthsAreRefused) {
 }
 
 TEST(HuffmanTable, SingleSymbolTakesNoBits) {
+    const auto values = values_for(4);
     Table table;
-    table.build_single(7u << huffman::kValueShift);
+    table.build_single(values, 3);
     for (std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}}) {
         EXPECT_EQ(table.lookup(word) & huffman::kLengthMask, 0u);
-        EXPECT_EQ(table.lookup(word) >> huffman::kValueShift, 7u);
+        EXPECT_EQ(table.lookup(word), values[3]);
     }
+}
+
+TEST(HuffmanTable, SingleSymbolOutsideTheAlphabetIsInvalid) {
+    const auto values = values_for(4);
+    Table table;
+    table.build_single(values, 4);
+    for (std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}})
+        EXPECT_TRUE(table.lookup(word) & huffman::kInvalid);
 }
 
 }  // namespace

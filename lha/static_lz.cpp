@@ -1,4 +1,4 @@
-#include "lz_huffman.h"
+#include "static_lz.h"
 
 #include <memory>
 
@@ -38,7 +38,7 @@ public:
     DecodeResult run() {
         while (window_.remaining() > 0) {
             if (block_left_ == 0) {
-                DecodeResult result = blocks_.read_block(bits_, *tables_, block_left_);
+                DecodeResult result = read_block_header();
                 if (!result.ok()) return result;
                 if (bits_.overrun()) return {DecodeError::data_ends_early};
             }
@@ -55,13 +55,19 @@ public:
     }
 
 private:
+    DecodeResult read_block_header() {
+        block_left_ = bits_.read(16);
+        if (block_left_ == 0) block_left_ = 0x10000;
+        return blocks_.read_tables(bits_, *tables_);
+    }
+
     // Decodes codes while the input chunk holds two whole words, the block at
     // least three more codes and the window room for the longest step: no
     // bounds checks beyond those, made once per step. A step is up to three
     // literals, or up to two literals and a copy. A refill leaves at least 56
     // bits, and a code takes at most 16, so two literals and the lookup of a
     // third code need no refill in between; a copy after literals refills once
-    // more (a copy with its position takes at most 50 bits). The state lives in
+    // more (a copy with its position takes at most 52 bits). The state lives in
     // locals meanwhile, so that byte stores cannot make the compiler reload it.
     DecodeResult fast_loop() {
         BitReader bits = bits_;
@@ -160,9 +166,13 @@ private:
         const Item distance = resolve(entry, word);
         bits_.consume(distance.bits);
         if (bits_.overrun()) return {DecodeError::data_ends_early};
-        if (symbol.value > window_.remaining())
-            return {DecodeError::bad_data, "copy runs past the original size"};
-        window_.copy_exact(distance.value, symbol.value);
+        std::uint32_t length = symbol.value;
+        if (length > window_.remaining()) {
+            if (!blocks_.copies_end_at_the_original_size())
+                return {DecodeError::bad_data, "copy runs past the original size"};
+            length = static_cast<std::uint32_t>(window_.remaining());
+        }
+        window_.copy_exact(distance.value, length);
         return {};
     }
 
@@ -174,18 +184,18 @@ private:
 };
 
 template <bool LengthExtraBits>
-DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks) {
     return LzDecoder<LengthExtraBits>(in, original_size, out, dictionary_size, blocks).run();
 }
 
 }  // namespace
 
-DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks) {
     if (blocks.copy_lengths_have_extra_bits())
-        return decode_lz_blocks<true>(in, original_size, out, dictionary_size, blocks);
-    return decode_lz_blocks<false>(in, original_size, out, dictionary_size, blocks);
+        return decode_static_lz<true>(in, original_size, out, dictionary_size, blocks);
+    return decode_static_lz<false>(in, original_size, out, dictionary_size, blocks);
 }
 
 DecodeResult stream_fault(BitReader& bits, const char* detail) {

@@ -1,22 +1,23 @@
 // The decoding loop shared by the static Huffman LZ77 methods: the block
-// family -lh4- to -lh7- and -lhx-, and -lh3-.
+// family -lh4- to -lh7- and -lhx-, LHARK's -lh7-, and -lh3-.
 //
-// Both send a series of blocks. A block header gives the number of codes in
-// the block and the code lengths of two canonical Huffman codes: one for
-// symbols (a literal byte, or the length of a copy), one for copy positions.
-// Each code is a symbol; a copy symbol is followed by a position code, and
-// either may be followed by extra bits that add to its value. The methods
-// differ only in how a block header is sent, so each supplies a BlockReader
-// that fills the tables, and this loop does the rest.
+// All send a series of blocks. A block header starts with 16 bits that count
+// the codes in the block (0 means 65536), then gives the code lengths of two
+// canonical Huffman codes: one for symbols (a literal byte, or the length of a
+// copy), one for copy positions. Each code is a symbol; a copy symbol is
+// followed by a position code, and either may be followed by extra bits that
+// add to its value. The methods differ in how the code tables are sent and in
+// what the symbols mean, so each supplies a BlockReader that fills the tables
+// with the symbols' values, and this loop does the rest.
 //
 // Table values (bits 7-31 of an entry, see huffman_table.h):
 //   bit 7       kLiteral: the symbol is a literal byte
 //   bits 8-12   the number of extra bits after the code
 //   bits 13-31  the base: the literal byte, the copy length, or the copy
 //               distance (1 = the byte just written) before the extra bits
-// A copy symbol and its position take at most 50 bits (16 + 16 + 18 extra
-// position bits for -lhx-; -lh3- has 8 extra length bits but only 6 extra
-// position bits), so one refill of the 56-bit buffer covers a whole copy.
+// A copy symbol and its position take at most 52 bits (LHARK: 16 + 6 extra
+// length bits + 16 + 14 extra position bits; -lhx-: 16 + 16 + 18; -lh3-:
+// 16 + 8 + 16 + 6), so one refill of the 56-bit buffer covers a whole copy.
 #pragma once
 
 #include <cstddef>
@@ -49,17 +50,18 @@ struct LzTables {
 class BlockReader {
 public:
     virtual ~BlockReader() = default;
-    // Reads a block header: fills the tables and sets `codes`, the number of
-    // codes in the block (at least 1).
-    virtual DecodeResult read_block(BitReader& bits, LzTables& tables,
-                                    std::uint32_t& codes) const = 0;
+    // Reads the rest of a block header, after its code count: fills the tables.
+    virtual DecodeResult read_tables(BitReader& bits, LzTables& tables) const = 0;
     // False when no copy symbol of any block takes extra bits, which spares
     // the decoding loop from reading them.
     virtual bool copy_lengths_have_extra_bits() const { return true; }
+    // True when a copy that would run past the original size ends there (and
+    // the member with it); false when such a copy is bad data.
+    virtual bool copies_end_at_the_original_size() const { return false; }
 };
 
 // Decodes one member with blocks from `blocks` and a history of `dictionary_size` bytes.
-DecodeResult decode_lz_blocks(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks);
 
 // The result for a fault found at the bit reader's position: the data ended
