@@ -11,12 +11,14 @@
 // input it supplies zero bits and counts them, so a decoder may look ahead
 // freely and asks overrun() whether it has consumed bits the input never held.
 //
-// The reader is a small value: a decoder's inner loop copies it into a local
-// so that its fields stay in registers while decoded bytes are stored (a byte
-// store may alias anything the compiler cannot prove private), and copies it
-// back when the loop ends.
+// The bit buffer and the current chunk make a BitBuffer, a small value of four
+// scalars: a decoder's inner loop copies it into a local so that its fields
+// stay in registers while decoded bytes are stored (a byte store may alias
+// anything the compiler cannot prove private), and copies it back when the
+// loop ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -24,47 +26,29 @@
 
 namespace kestrow::lha {
 
-class BitReader {
+class BitBuffer {
 public:
-    explicit BitReader(CompressedInput& in) : in_(&in) {}
-
-    // Makes at least `n` (at most 56) bits available to peek().
-    void ensure(unsigned n) {
-        if (count_ < n) refill();
-    }
-
-    // The next `n` bits (1 to 32) as a number, without consuming them; needs ensure(n).
+    // The next `n` bits (1 to 32) as a number, without consuming them.
     std::uint32_t peek(unsigned n) const { return static_cast<std::uint32_t>(buf_ >> (64 - n)); }
 
-    // The whole bit buffer, next bit first; the first ensure()d bits are valid.
+    // The whole bit buffer, next bit first.
     std::uint64_t peek_word() const { return buf_; }
 
-    // Consumes `n` bits (at most the number made available).
+    // Consumes `n` bits (at most the number available).
     void consume(unsigned n) {
         buf_ <<= n;
         count_ -= n;
     }
 
-    // Reads `n` bits (1 to 32).
-    std::uint32_t read(unsigned n) {
-        ensure(n);
-        std::uint32_t v = peek(n);
-        consume(n);
-        return v;
-    }
-
-    // True once more bits were consumed than the input held.
-    bool overrun() const { return padding_bits_ > count_; }
-
-    // True when the input ends within the next `n` bits (ensure(n) first).
-    bool ends_within(unsigned n) const { return padding_bits_ + n > count_; }
-
     // True while the current chunk holds a whole word, so refill_word() may be used.
     bool word_available() const { return end_ - next_ >= 8; }
 
-    // True while the current chunk holds two whole words: room for two
-    // refill_word() calls in a row (one advances at most 7 bytes).
-    bool two_words_available() const { return end_ - next_ >= 16; }
+    // How many refill_word() calls in a row the current chunk allows (one
+    // advances at most 7 bytes, and each needs a whole word).
+    std::size_t refills_available() const {
+        const std::ptrdiff_t bytes = end_ - next_;
+        return bytes < 8 ? 0 : static_cast<std::size_t>(bytes - 8) / 7 + 1;
+    }
 
     // Tops the buffer up to 56 to 63 bits from the current chunk; needs word_available().
     void refill_word() {
@@ -76,18 +60,64 @@ public:
     }
 
 private:
+    friend class BitReader;
+
+    const std::uint8_t* next_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+    std::uint64_t buf_ = 0;
+    unsigned count_ = 0;  // bits in buf_, padding included
+};
+
+class BitReader {
+public:
+    explicit BitReader(CompressedInput& in) : in_(&in) {}
+
+    // Makes at least `n` (at most 56) bits available to peek().
+    void ensure(unsigned n) {
+        if (buffer_.count_ < n) refill();
+    }
+
+    // The next `n` bits (1 to 32) as a number, without consuming them; needs ensure(n).
+    std::uint32_t peek(unsigned n) const { return buffer_.peek(n); }
+
+    // The whole bit buffer, next bit first; the first ensure()d bits are valid.
+    std::uint64_t peek_word() const { return buffer_.peek_word(); }
+
+    // Consumes `n` bits (at most the number made available).
+    void consume(unsigned n) { buffer_.consume(n); }
+
+    // Reads `n` bits (1 to 32).
+    std::uint32_t read(unsigned n) {
+        ensure(n);
+        std::uint32_t v = peek(n);
+        consume(n);
+        return v;
+    }
+
+    // True once more bits were consumed than the input held.
+    bool overrun() const { return padding_bits_ > buffer_.count_; }
+
+    // True when the input ends within the next `n` bits (ensure(n) first).
+    bool ends_within(unsigned n) const { return padding_bits_ + n > buffer_.count_; }
+
+    // The buffer, for fast loops that copy it, use its word-wide refills, and
+    // copy it back.
+    BitBuffer& buffer() { return buffer_; }
+
+private:
     void refill() {
-        if (word_available()) {
-            refill_word();
+        if (buffer_.word_available()) {
+            buffer_.refill_word();
             return;
         }
-        while (count_ < 56) {  // ends with 56 to 63 bits, as refill_word() needs
-            if (next_ == end_ && !next_chunk()) {
+        while (buffer_.count_ < 56) {  // ends with 56 to 63 bits, as refill_word() needs
+            if (buffer_.next_ == buffer_.end_ && !next_chunk()) {
                 padding_bits_ += 8;  // zero bits past the end
             } else {
-                buf_ |= static_cast<std::uint64_t>(*next_++) << (56 - count_);
+                buffer_.buf_ |= static_cast<std::uint64_t>(*buffer_.next_++)
+                                << (56 - buffer_.count_);
             }
-            count_ += 8;
+            buffer_.count_ += 8;
         }
     }
 
@@ -98,16 +128,13 @@ private:
             exhausted_ = true;
             return false;
         }
-        next_ = chunk.data();
-        end_ = next_ + chunk.size();
+        buffer_.next_ = chunk.data();
+        buffer_.end_ = buffer_.next_ + chunk.size();
         return true;
     }
 
     CompressedInput* in_;
-    const std::uint8_t* next_ = nullptr;
-    const std::uint8_t* end_ = nullptr;
-    std::uint64_t buf_ = 0;
-    unsigned count_ = 0;              // bits in buf_, padding included
+    BitBuffer buffer_;
     std::uint64_t padding_bits_ = 0;  // zero bits added past the end of the input
     bool exhausted_ = false;
 };

@@ -5,7 +5,7 @@
 // Layout: the buffer holds up to D bytes of history (D, the dictionary size,
 // bounds every copy distance) followed by a run of R = max(D, 256 KiB) new
 // bytes, then room for one more step (up to two literals and the longest
-// copy) and a little slack for the word-wide copies, which may write up to 15
+// copy) and a little slack for the block-wise copies, which may write up to 31
 // bytes past a copy's end.
 // Decoding starts at the first byte of the buffer. Once the write position
 // passes D + R, the decoded run goes to the DecodedOutput (which keeps the
@@ -14,7 +14,7 @@
 //
 // History before the first byte counts as spaces. A copy that reaches back
 // there is rare (it can only happen before the first move), so it is handled
-// apart from the word-wide copy, and no byte outside what was written is ever
+// apart from the block-wise copy, and no byte outside what was written is ever
 // read.
 #pragma once
 
@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t kMaxCopy = 514;  // the longest copy of any of these methods
     // The most bytes one step of a fast loop writes: up to two literals and a copy.
     static constexpr std::size_t kMaxStep = 2 + kMaxCopy;
-    static constexpr std::size_t kSlack = 16;
+    static constexpr std::size_t kSlack = 32;
 
     SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size, DecodedOutput& out);
 
@@ -51,6 +51,12 @@ public:
     // buffer and the original size, word-wide copy slack included.
     std::uint8_t* fast_limit() const { return fast_limit_; }
 
+    // True when a whole dictionary of history lies behind next: every copy
+    // distance up to the dictionary size stays inside the buffer.
+    bool history_full() const {
+        return static_cast<std::size_t>(next - begin()) >= dictionary_size_;
+    }
+
     // Hands the decoded run to the output and moves the history to the front,
     // once next has passed the end of the run. Afterwards one step of up to
     // kMaxStep bytes always fits the buffer.
@@ -65,18 +71,32 @@ public:
     // `to`) to `to`, each byte read after the one before it was written, and
     // returns the end of the copy. Needs distance <= to - begin() and a fast
     // step's room (to at most two literals past a position below
-    // fast_limit()); may write up to 15 bytes past the copy.
+    // fast_limit()); may write up to kSlack - 1 bytes past the copy. Blocks of
+    // the copy are moved whole when the distance is at least their size, so
+    // that no block reads bytes it writes itself.
     static std::uint8_t* copy_fast(std::uint8_t* to, std::size_t distance, std::size_t length) {
         std::uint8_t* const end = to + length;
         const std::uint8_t* from = to - distance;
-        if (distance >= 8) {
-            copy_word(to, from);
-            copy_word(to + 8, from + 8);
+        if (distance >= 16) {
+            copy_block<16>(to, from);
+            copy_block<16>(to + 16, from + 16);
+            if (length > 32) {
+                to += 32;
+                from += 32;
+                do {
+                    copy_block<16>(to, from);
+                    to += 16;
+                    from += 16;
+                } while (to < end);
+            }
+        } else if (distance >= 8) {
+            copy_block<8>(to, from);
+            copy_block<8>(to + 8, from + 8);
             if (length > 16) {
                 to += 16;
                 from += 16;
                 do {
-                    copy_word(to, from);
+                    copy_block<8>(to, from);
                     to += 8;
                     from += 8;
                 } while (to < end);
@@ -97,10 +117,11 @@ public:
     void copy_exact(std::size_t distance, std::size_t length);
 
 private:
-    static void copy_word(std::uint8_t* dst, const std::uint8_t* src) {
-        std::uint64_t word;
-        std::memcpy(&word, src, 8);
-        std::memcpy(dst, &word, 8);
+    template <std::size_t Size>
+    static void copy_block(std::uint8_t* dst, const std::uint8_t* src) {
+        std::uint8_t block[Size];
+        std::memcpy(block, src, Size);
+        std::memcpy(dst, block, Size);
     }
 
     void slide();

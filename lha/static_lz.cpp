@@ -1,5 +1,6 @@
 #include "static_lz.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "sliding_window.h"
@@ -43,7 +44,7 @@ public:
                 if (bits_.overrun()) return {DecodeError::data_ends_early};
             }
             window_.slide_if_full();
-            DecodeResult result = fast_loop();
+            DecodeResult result = window_.history_full() ? fast_loop<true>() : fast_loop<false>();
             if (!result.ok()) return result;
             if (block_left_ == 0 || window_.remaining() == 0) continue;
             window_.slide_if_full();
@@ -61,16 +62,21 @@ private:
         return blocks_.read_tables(bits_, *tables_);
     }
 
-    // Decodes codes while the input chunk holds two whole words, the block at
-    // least three more codes and the window room for the longest step: no
-    // bounds checks beyond those, made once per step. A step is up to three
-    // literals, or up to two literals and a copy. A refill leaves at least 56
-    // bits, and a code takes at most 16, so two literals and the lookup of a
-    // third code need no refill in between; a copy after literals refills once
-    // more (a copy with its position takes at most 52 bits). The state lives in
-    // locals meanwhile, so that byte stores cannot make the compiler reload it.
+    // Decodes codes in steps while bounds computed ahead allow it: the input
+    // chunk has two whole words for every step, the block three codes, and the
+    // window room for the longest step. A step is up to three literals, or up
+    // to two literals and a copy. A refill leaves at least 56 bits, and a code
+    // takes at most 16, so two literals and the lookup of a third code need no
+    // refill in between; a copy after literals refills once more (a copy with
+    // its position takes at most 52 bits). The state lives in locals meanwhile,
+    // so that byte stores cannot make the compiler reload it.
+    //
+    // FullHistory: the window holds a whole dictionary behind the write
+    // position (true once its history has moved), so no copy reaches before
+    // the first byte.
+    template <bool FullHistory>
     DecodeResult fast_loop() {
-        BitReader bits = bits_;
+        BitBuffer bits = bits_.buffer();
         std::uint8_t* next = window_.next;
         std::uint8_t* const limit = window_.fast_limit();
         std::uint8_t* const begin = window_.begin();
@@ -78,16 +84,19 @@ private:
         std::uint32_t left = block_left_;
         DecodeResult result;
 
-        auto can_continue = [&] { return left >= 3 && next < limit && bits.two_words_available(); };
-        if (!can_continue()) return result;
-        bits.refill_word();
-        std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
         for (;;) {
-            // `entry` is the table entry of the code at the top of the bit buffer.
-            if (entry & lz::kLiteral) {
-                *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                bits.consume(entry & huffman::kLengthMask);
-                entry = tables.symbols.lookup(bits.peek_word());
+            // A step refills at most twice, decodes at most three codes and
+            // writes at most kMaxStep bytes.
+            if (next >= limit) break;
+            std::size_t steps =
+                std::min({std::size_t{left / 3},
+                          static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
+                          bits.refills_available() / 2});
+            if (steps == 0) break;
+            bits.refill_word();
+            std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
+            for (;;) {
+                // `entry` is the table entry of the code at the top of the bit buffer.
                 if (entry & lz::kLiteral) {
                     *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
                     bits.consume(entry & huffman::kLengthMask);
@@ -95,51 +104,60 @@ private:
                     if (entry & lz::kLiteral) {
                         *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
                         bits.consume(entry & huffman::kLengthMask);
-                        left -= 3;
-                        if (!can_continue()) break;
-                        bits.refill_word();
                         entry = tables.symbols.lookup(bits.peek_word());
-                        continue;
+                        if (entry & lz::kLiteral) {
+                            *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                            bits.consume(entry & huffman::kLengthMask);
+                            left -= 3;
+                            if (--steps == 0) break;
+                            bits.refill_word();
+                            entry = tables.symbols.lookup(bits.peek_word());
+                            continue;
+                        }
+                        --left;
                     }
                     --left;
+                    bits.refill_word();
                 }
-                --left;
-                bits.refill_word();
-            }
-            if (entry & huffman::kInvalid) {
-                result = {DecodeError::bad_data, "invalid code"};
-                break;
-            }
-            const Item length = LengthExtraBits
-                                    ? resolve(entry, bits.peek_word())
+                // A copy. An invalid entry takes no bits and has the value 0, so
+                // both codes are looked up before either is judged.
+                const std::uint32_t symbol_entry = entry;
+                const Item length =
+                    LengthExtraBits ? resolve(entry, bits.peek_word())
                                     : Item{entry >> lz::kBaseShift, entry & huffman::kLengthMask};
-            bits.consume(length.bits);
-            const std::uint64_t word = bits.peek_word();
-            entry = tables.positions.lookup(word);
-            if (entry & huffman::kInvalid) {
-                result = {DecodeError::bad_data, "invalid position code"};
-                break;
+                bits.consume(length.bits);
+                const std::uint64_t word = bits.peek_word();
+                entry = tables.positions.lookup(word);
+                if ((symbol_entry | entry) & huffman::kInvalid) [[unlikely]] {
+                    result = {DecodeError::bad_data, symbol_entry & huffman::kInvalid
+                                                         ? "invalid code"
+                                                         : "invalid position code"};
+                    steps = 0;
+                    break;
+                }
+                const Item distance = resolve(entry, word);
+                bits.consume(distance.bits);
+                --left;
+                std::uint8_t* const copy = next;
+                next += length.value;
+                const bool more = --steps != 0;
+                if (more) {
+                    // Look the next code up before copying, so the two overlap.
+                    bits.refill_word();
+                    entry = tables.symbols.lookup(bits.peek_word());
+                }
+                if (FullHistory || distance.value <= static_cast<std::size_t>(copy - begin))
+                    [[likely]] {
+                    SlidingWindow::copy_fast(copy, distance.value, length.value);
+                } else {
+                    window_.next = copy;
+                    window_.copy_exact(distance.value, length.value);
+                }
+                if (!more) break;
             }
-            const Item distance = resolve(entry, word);
-            bits.consume(distance.bits);
-            --left;
-            std::uint8_t* const copy = next;
-            next += length.value;
-            const bool more = can_continue();
-            if (more) {
-                // Look the next code up before copying, so the two overlap.
-                bits.refill_word();
-                entry = tables.symbols.lookup(bits.peek_word());
-            }
-            if (distance.value <= static_cast<std::size_t>(copy - begin)) [[likely]] {
-                SlidingWindow::copy_fast(copy, distance.value, length.value);
-            } else {
-                window_.next = copy;
-                window_.copy_exact(distance.value, length.value);
-            }
-            if (!more) break;
+            if (!result.ok()) break;
         }
-        bits_ = bits;
+        bits_.buffer() = bits;
         window_.next = next;
         block_left_ = left;
         return result;

@@ -37,7 +37,8 @@ TEST(BitReader, ReadsEveryBitInOrderHoweverChunkedAndRefilled) {
                 // refill_word(); a code that takes no bits leaves one refill
                 // straight after the other.
                 if ((state >> 8) & 1) bits.ensure(56);
-                if (((state >> 9) & 1) && bits.word_available()) bits.refill_word();
+                if (((state >> 9) & 1) && bits.buffer().word_available())
+                    bits.buffer().refill_word();
                 ASSERT_EQ(bits.read(n), reference_bits(data, at, n))
                     << "chunk " << chunk << " seed " << seed << " bit " << at;
                 at += n;
