@@ -8,19 +8,24 @@
 namespace kestrow::lha {
 namespace {
 
-// A symbol or position with its extra bits: its value and the bits it takes.
-struct Item {
-    std::uint32_t value;
-    unsigned bits;
-};
+// The code length of a looked-up entry, as the fast loop takes it: a looked-up
+// entry has no link bit, so the length and that bit give the length, and a
+// 64-bit shift by it needs no masking on processors that take shift counts
+// modulo 64 (one step less between one lookup and the next). An invalid entry
+// gives 0.
+constexpr std::uint32_t kShiftMask = huffman::kLengthMask | huffman::kLink;
 
-// The value of table entry `entry` for the code at the top of `word`.
-inline Item resolve(std::uint32_t entry, std::uint64_t word) {
-    const unsigned code_bits = entry & huffman::kLengthMask;
+// Consumes the code of the looked-up `entry` and the extra bits after it from
+// `bits`, whose buffer holds them all, and returns the value they give. The
+// code goes first, so that the next lookup waits on two plain shifts only.
+template <class Bits>
+inline std::uint32_t take_value(Bits& bits, std::uint32_t entry) {
+    bits.consume(entry & kShiftMask);
     const unsigned extra_bits = (entry >> lz::kExtraShift) & 0x1F;
-    // The extra bits follow the code; shifting in two steps keeps 0 extra bits defined.
-    const auto extra = static_cast<std::uint32_t>(((word << code_bits) >> 1) >> (63 - extra_bits));
-    return {(entry >> lz::kBaseShift) + extra, code_bits + extra_bits};
+    // Shifting in two steps keeps 0 extra bits defined.
+    const auto extra = static_cast<std::uint32_t>((bits.peek_word() >> 1) >> (63 - extra_bits));
+    bits.consume(extra_bits);
+    return (entry >> lz::kBaseShift) + extra;
 }
 
 // LengthExtraBits: whether any copy symbol is followed by extra bits (see
@@ -99,15 +104,15 @@ private:
                 // `entry` is the table entry of the code at the top of the bit buffer.
                 if (entry & lz::kLiteral) {
                     *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                    bits.consume(entry & huffman::kLengthMask);
+                    bits.consume(entry & kShiftMask);
                     entry = tables.symbols.lookup(bits.peek_word());
                     if (entry & lz::kLiteral) {
                         *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                        bits.consume(entry & huffman::kLengthMask);
+                        bits.consume(entry & kShiftMask);
                         entry = tables.symbols.lookup(bits.peek_word());
                         if (entry & lz::kLiteral) {
                             *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                            bits.consume(entry & huffman::kLengthMask);
+                            bits.consume(entry & kShiftMask);
                             left -= 3;
                             if (--steps == 0) break;
                             bits.refill_word();
@@ -122,12 +127,14 @@ private:
                 // A copy. An invalid entry takes no bits and has the value 0, so
                 // both codes are looked up before either is judged.
                 const std::uint32_t symbol_entry = entry;
-                const Item length =
-                    LengthExtraBits ? resolve(entry, bits.peek_word())
-                                    : Item{entry >> lz::kBaseShift, entry & huffman::kLengthMask};
-                bits.consume(length.bits);
-                const std::uint64_t word = bits.peek_word();
-                entry = tables.positions.lookup(word);
+                std::uint32_t length;
+                if constexpr (LengthExtraBits) {
+                    length = take_value(bits, entry);
+                } else {
+                    bits.consume(entry & kShiftMask);
+                    length = entry >> lz::kBaseShift;
+                }
+                entry = tables.positions.lookup(bits.peek_word());
                 if ((symbol_entry | entry) & huffman::kInvalid) [[unlikely]] {
                     result = {DecodeError::bad_data, symbol_entry & huffman::kInvalid
                                                          ? "invalid code"
@@ -135,23 +142,21 @@ private:
                     steps = 0;
                     break;
                 }
-                const Item distance = resolve(entry, word);
-                bits.consume(distance.bits);
+                const std::uint32_t distance = take_value(bits, entry);
                 --left;
                 std::uint8_t* const copy = next;
-                next += length.value;
+                next += length;
                 const bool more = --steps != 0;
                 if (more) {
                     // Look the next code up before copying, so the two overlap.
                     bits.refill_word();
                     entry = tables.symbols.lookup(bits.peek_word());
                 }
-                if (FullHistory || distance.value <= static_cast<std::size_t>(copy - begin))
-                    [[likely]] {
-                    SlidingWindow::copy_fast(copy, distance.value, length.value);
+                if (FullHistory || distance <= static_cast<std::size_t>(copy - begin)) [[likely]] {
+                    SlidingWindow::copy_fast(copy, distance, length);
                 } else {
                     window_.next = copy;
-                    window_.copy_exact(distance.value, length.value);
+                    window_.copy_exact(distance, length);
                 }
                 if (!more) break;
             }
@@ -167,30 +172,26 @@ private:
     // window run or of the member.
     DecodeResult careful_step() {
         bits_.ensure(56);
-        std::uint64_t word = bits_.peek_word();
-        std::uint32_t entry = tables_->symbols.lookup(word);
+        std::uint32_t entry = tables_->symbols.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid code");
         --block_left_;
-        const Item symbol = resolve(entry, word);
-        bits_.consume(symbol.bits);
+        const std::uint32_t symbol = take_value(bits_, entry);
         if (entry & lz::kLiteral) {
             if (bits_.overrun()) return {DecodeError::data_ends_early};
-            *window_.next++ = static_cast<std::uint8_t>(symbol.value);
+            *window_.next++ = static_cast<std::uint8_t>(symbol);
             return {};
         }
-        word = bits_.peek_word();
-        entry = tables_->positions.lookup(word);
+        entry = tables_->positions.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid position code");
-        const Item distance = resolve(entry, word);
-        bits_.consume(distance.bits);
+        const std::uint32_t distance = take_value(bits_, entry);
         if (bits_.overrun()) return {DecodeError::data_ends_early};
-        std::uint32_t length = symbol.value;
+        std::uint32_t length = symbol;
         if (length > window_.remaining()) {
             if (!blocks_.copies_end_at_the_original_size())
                 return {DecodeError::bad_data, "copy runs past the original size"};
             length = static_cast<std::uint32_t>(window_.remaining());
         }
-        window_.copy_exact(distance.value, length);
+        window_.copy_exact(distance, length);
         return {};
     }
 
