@@ -78,29 +78,9 @@ public:
         std::uint8_t* const end = to + length;
         const std::uint8_t* from = to - distance;
         if (distance >= 16) {
-            copy_block<16>(to, from);
-            copy_block<16>(to + 16, from + 16);
-            if (length > 32) {
-                to += 32;
-                from += 32;
-                do {
-                    copy_block<16>(to, from);
-                    to += 16;
-                    from += 16;
-                } while (to < end);
-            }
+            copy_blocks<16>(to, from, end);
         } else if (distance >= 8) {
-            copy_block<8>(to, from);
-            copy_block<8>(to + 8, from + 8);
-            if (length > 16) {
-                to += 16;
-                from += 16;
-                do {
-                    copy_block<8>(to, from);
-                    to += 8;
-                    from += 8;
-                } while (to < end);
-            }
+            copy_blocks<8>(to, from, end);
         } else if (distance == 1) {
             std::memset(to, from[0], length);
         } else {
@@ -122,6 +102,16 @@ private:
         std::uint8_t block[Size];
         std::memcpy(block, src, Size);
         std::memcpy(dst, block, Size);
+    }
+
+    // Blocks of Size bytes (at most the distance) up to `end`: always two,
+    // which covers most copies without a loop.
+    template <std::size_t Size>
+    static void copy_blocks(std::uint8_t* to, const std::uint8_t* from, const std::uint8_t* end) {
+        copy_block<Size>(to, from);
+        copy_block<Size>(to + Size, from + Size);
+        for (to += 2 * Size, from += 2 * Size; to < end; to += Size, from += Size)
+            copy_block<Size>(to, from);
     }
 
     void slide();

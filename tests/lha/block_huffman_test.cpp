@@ -48,19 +48,10 @@ const RealMember kLongMembers[] = {
     {"unlha32/lhx_long.lzh", "-lhx-", decode_lhx},
 };
 
-class BlockMember : public testing::RealMemberTest {
-protected:
-    // Cut points or byte positions spread over the data: its ends and about
-    // 80 in between.
-    std::vector<std::size_t> positions() const { return spread_positions(3, 80); }
-};
+class BlockMember : public testing::BlockMemberTest {};
 
-// Chunks of 1 to 9 bytes keep the decoder on its careful path and cross every
-// kind of chunk boundary inside codes and block headers.
 TEST_P(BlockMember, DecodesToItsCrcHoweverTheInputIsChunked) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
-                              std::size_t{4093}, kWholeInput})
-        expect_sound(chunk);
+    expect_sound_however_chunked();
 }
 
 class LongBlockMember : public testing::RealMemberTest {};
@@ -74,21 +65,8 @@ TEST_P(BlockMember, DataCutShortEndsEarly) {
     expect_cut_short_ends_early(positions());
 }
 
-// Not judged: the first two bytes, the code count of the first block (a
-// single-block member still decodes in full when the count grows), and the
-// last byte, whose low bits may be padding.
 TEST_P(BlockMember, DamagedDataFailsOrMissesTheCrc) {
-    for (std::size_t at : positions()) {
-        if (at < 2 || at + 1 == member_.data.size()) continue;
-        for (std::uint8_t flip : {0x01, 0x10, 0xFF}) {
-            Bytes damaged = member_.data;
-            damaged[at] ^= flip;
-            const Decoded d = decode_data(damaged, member_.header.original_size);
-            EXPECT_FALSE(d.result.ok() && d.crc == member_.header.crc)
-                << "byte " << at << " ^ " << int{flip} << " went unnoticed";
-            EXPECT_LE(d.size, member_.header.original_size);
-        }
-    }
+    expect_damage_noticed();
 }
 
 TEST_P(BlockMember, StopsAtTheOriginalSizeAndRefusesCopiesPastIt) {

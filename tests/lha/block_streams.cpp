@@ -2,9 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "member_input.h"
-
 namespace kestrow::lha::testing {
+
+void BlockMemberTest::expect_sound_however_chunked() const {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+                              std::size_t{4093}, kWholeInput})
+        expect_sound(chunk);
+}
+
+void BlockMemberTest::expect_damage_noticed() const {
+    for (std::size_t at : positions()) {
+        if (at < 2 || at + 1 == member_.data.size()) continue;
+        for (std::uint8_t flip : {0x01, 0x10, 0xFF}) {
+            Bytes damaged = member_.data;
+            damaged[at] ^= flip;
+            const Decoded d = decode_data(damaged, member_.header.original_size);
+            EXPECT_FALSE(d.result.ok() && d.crc == member_.header.crc)
+                << "byte " << at << " ^ " << int{flip} << " went unnoticed";
+            EXPECT_LE(d.size, member_.header.original_size);
+        }
+    }
+}
 
 BitWriter& BitWriter::put(std::uint32_t value, unsigned n) {
     for (unsigned i = n; i-- > 0;) {

@@ -1,7 +1,8 @@
-// Helpers for hand-built streams of the static Huffman methods: a bit writer,
-// codes given by their lengths, block headers of the -lh4- .. -lhx- family (and
-// of LHARK's -lh7-, which sends them alike), and the check of a stream's result
-// in several chunkings.
+// Helpers for the tests of the static Huffman methods: the checks of a real
+// member, and for hand-built streams a bit writer, codes given by their
+// lengths, block headers of the -lh4- .. -lhx- family (and of LHARK's -lh7-,
+// which sends them alike), and the check of a stream's result in several
+// chunkings.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,26 @@
 
 #include "archive_builder.h"
 #include "lha/decoder.h"
+#include "member_input.h"
 
 namespace kestrow::lha::testing {
+
+class BlockMemberTest : public RealMemberTest {
+protected:
+    // Cut points or byte positions spread over the data: its ends and about
+    // 80 in between.
+    std::vector<std::size_t> positions() const { return spread_positions(3, 80); }
+
+    // Chunks of 1 to 9 bytes keep the decoder on its careful path and cross
+    // every kind of chunk boundary inside codes and block headers.
+    void expect_sound_however_chunked() const;
+
+    // A byte at positions() changed in a few ways makes the decoder fail or
+    // miss the CRC. Not judged: the first two bytes, the code count of the
+    // first block (a single-block member still decodes in full when the count
+    // grows), and the last byte, whose low bits may be padding.
+    void expect_damage_noticed() const;
+};
 
 // Writes bits most significant first, as the methods read them.
 class BitWriter {

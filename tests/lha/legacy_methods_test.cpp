@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive_builder.h"
+#include "block_streams.h"
 #include "lha/decoders.h"
 #include "member_input.h"
 
@@ -101,31 +102,18 @@ void PrintTo(const Stream& s, std::ostream* os) {
 // -lzs- items, written most significant bit first.
 class LzsWriter {
 public:
-    LzsWriter& literal(std::uint8_t byte) { return put(1, 1).put(byte, 8); }
-    LzsWriter& copy(unsigned position, unsigned length) {
-        return put(0, 1).put(position, 11).put(length - 2, 4);
-    }
-    Bytes bytes() const {
-        Bytes out = bytes_;
-        if (bits_ % 8) out.push_back(static_cast<std::uint8_t>(partial_ << (8 - bits_ % 8)));
-        return out;
-    }
-
-private:
-    LzsWriter& put(unsigned value, unsigned n) {
-        for (unsigned i = n; i-- > 0;) {
-            partial_ = (partial_ << 1) | ((value >> i) & 1);
-            if (++bits_ % 8 == 0) {
-                bytes_.push_back(static_cast<std::uint8_t>(partial_));
-                partial_ = 0;
-            }
-        }
+    LzsWriter& literal(std::uint8_t byte) {
+        bits_.put(1, 1).put(byte, 8);
         return *this;
     }
+    LzsWriter& copy(unsigned position, unsigned length) {
+        bits_.put(0, 1).put(position, 11).put(length - 2, 4);
+        return *this;
+    }
+    Bytes bytes() const { return bits_.bytes(); }
 
-    Bytes bytes_;
-    unsigned partial_ = 0;
-    unsigned bits_ = 0;
+private:
+    testing::BitWriter bits_;
 };
 
 // A -lz5- copy item: two bytes.

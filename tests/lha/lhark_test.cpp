@@ -30,15 +30,10 @@ using testing::RealMember;
 using testing::Stream;
 using testing::with_tail;
 
-class LharkMember : public testing::RealMemberTest {
-protected:
-    std::vector<std::size_t> positions() const { return spread_positions(3, 120); }
-};
+class LharkMember : public testing::BlockMemberTest {};
 
 TEST_P(LharkMember, DecodesToItsCrcHoweverTheInputIsChunked) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
-                              std::size_t{4093}, kWholeInput})
-        expect_sound(chunk);
+    expect_sound_however_chunked();
 }
 
 TEST_P(LharkMember, IsNotTheOrdinaryLh7) {
@@ -50,20 +45,8 @@ TEST_P(LharkMember, DataCutShortEndsEarly) {
     expect_cut_short_ends_early(positions());
 }
 
-// Not judged: the first two bytes (the code count of the only block, which
-// may grow unnoticed) and the last, whose low bits may be padding.
 TEST_P(LharkMember, DamagedDataFailsOrMissesTheCrc) {
-    for (std::size_t at : positions()) {
-        if (at < 2 || at + 1 == member_.data.size()) continue;
-        for (std::uint8_t flip : {0x01, 0x10, 0xFF}) {
-            Bytes damaged = member_.data;
-            damaged[at] ^= flip;
-            const Decoded d = decode_data(damaged, member_.header.original_size);
-            EXPECT_FALSE(d.result.ok() && d.crc == member_.header.crc)
-                << "byte " << at << " ^ " << int{flip} << " went unnoticed";
-            EXPECT_LE(d.size, member_.header.original_size);
-        }
-    }
+    expect_damage_noticed();
 }
 
 // A copy that runs past the original size ends there.
