@@ -14,7 +14,7 @@ DecodeResult decode_lh5(CompressedInput& in, std::uint64_t original_size, Decode
 DecodeResult decode_lh6(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 DecodeResult decode_lh7(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 DecodeResult decode_lhx(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
-// The -lh7- of LHARK, a coding of its own (see methods.h for how it is told apart).
+// The -lh7- of LHARK, a coding of its own (told apart by the member header, see member_data.cpp).
 DecodeResult decode_lhark(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 DecodeResult decode_lh3(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 

@@ -8,11 +8,10 @@
 namespace kestrow::lha {
 namespace {
 
-// The code length of a looked-up entry, as the fast loop takes it: a looked-up
-// entry has no link bit, so the length and that bit give the length, and a
-// 64-bit shift by it needs no masking on processors that take shift counts
-// modulo 64 (one step less between one lookup and the next). An invalid entry
-// gives 0.
+// The code length of a looked-up entry, as the decoding loop takes it: a
+// looked-up entry has no link bit, so the length and that bit give the length,
+// and a 64-bit shift by it needs no masking on processors that take shift
+// counts modulo 64 (one step less between one lookup and the next).
 constexpr std::uint32_t kShiftMask = huffman::kLengthMask | huffman::kLink;
 
 // Consumes the code of the looked-up `entry` and the extra bits after it from
@@ -124,8 +123,9 @@ private:
                     --left;
                     bits.refill_word();
                 }
-                // A copy. An invalid entry takes no bits and has the value 0, so
-                // both codes are looked up before either is judged.
+                // A copy. An invalid entry has the value 0 and no extra bits,
+                // and takes bits the buffer holds, so both codes are looked up
+                // before either is judged.
                 const std::uint32_t symbol_entry = entry;
                 std::uint32_t length;
                 if constexpr (LengthExtraBits) {
