@@ -24,7 +24,7 @@
 
 #include "engine/checker.h"
 #include "engine/host_text_rules.h"
-#include "engine/lha_archive_test.h"
+#include "engine/lha_archive_check.h"
 #include "engine/result_lists.h"
 #include "ui/application.h"
 #include "ui/kw_main.h"
@@ -36,7 +36,7 @@ constexpr int kFilesPerFolder = 1000;
 constexpr int kRuns = 10;
 
 // Every other archive is damaged; nothing is read.
-class InstantArchiveTest : public kestrow::engine::ArchiveTest {
+class InstantArchiveTest : public kestrow::engine::ArchiveCheck {
 public:
     kestrow::engine::ArchiveAnswer test(const std::string& path,
                                         const kestrow::engine::ProgressHook&) override {
@@ -90,10 +90,10 @@ struct Result {
 };
 
 Result bare_engine(const std::string& root) {
-    InstantArchiveTest archive_test;
+    InstantArchiveTest archive_check;
     Settings settings;
     kestrow::engine::ResultLists lists;
-    kestrow::engine::Checker checker(lists, archive_test, settings,
+    kestrow::engine::Checker checker(lists, archive_check, settings,
                                      kestrow::engine::host_text_rules());
     const long before = heap_in_use();
     QElapsedTimer clock;
@@ -104,10 +104,10 @@ Result bare_engine(const std::string& root) {
             lists.size(kestrow::engine::ListId::All)};
 }
 
-Result window(const std::string& root, kestrow::engine::ArchiveTest& archive_test, int runs,
+Result window(const std::string& root, kestrow::engine::ArchiveCheck& archive_check, int runs,
               qint64& longest_gap_ms) {
     NoDialogs dialogs;
-    kestrow::ui::TForm1 form(dialogs, archive_test);
+    kestrow::ui::TForm1 form(dialogs, archive_check);
     form.show();
     QCoreApplication::processEvents();
     form.findChild<QLineEdit*>(QStringLiteral("edtDir"))->setText(QString::fromStdString(root));
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     const Result engine = bare_engine(root);
     qint64 longest_gap_ms = 0;
     const Result shown = window(root, instant, kRuns, longest_gap_ms);
-    kestrow::engine::LhaArchiveTest library;
+    kestrow::engine::LhaArchiveCheck library;
     qint64 longest_gap_real_ms = 0;
     const Result real = window(root, library, 1, longest_gap_real_ms);
 

@@ -1,67 +1,127 @@
 #include "engine/checker.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
 #include "engine/directory_scan.h"
 #include "engine/file_search.h"
 
 namespace kestrow::engine {
 
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
-    const std::string current = needs_current_folder(path, rules) ? current_folder() : "";
     NamedPath named;
-    named.path = full_path(path, current, rules);
+    if (!needs_current_folder(path, rules)) {
+        named.path = full_path(path, "", rules);
+    } else if (const std::optional<std::string> current = current_folder()) {
+        named.path = full_path(path, *current, rules);
+    } else {
+        named.path = path;
+        return named;
+    }
     named.exists = names_existing_file(named.path);
     return named;
 }
 
-std::string not_found_line(const std::string& path) {
-    return path + ":Not Found";
+unsigned default_workers() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : processors;
 }
 
-void record_answer(ResultSink& lists, const std::string& path, ArchiveAnswer answer) {
-    if (is_sound(answer)) {
-        lists.append(ListId::Ok, path);
-    } else {
-        lists.append(ListId::Ng, path, std::move(answer.reason));
+Checker::Checker(CheckEvents& events, ArchiveCheck& archive_check, const CheckSettings& settings,
+                 TextRules rules, unsigned workers, Pause* pause)
+    : events_(events),
+      settings_(settings),
+      rules_(rules),
+      pause_(pause != nullptr ? *pause : poll_pause_),
+      look_ahead_(kLookAheadPerWorker * std::max(workers, 1u)),
+      queue_(archive_check, workers) {}
+
+template <class Step>
+void Checker::guarded(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+        queue_.abandon();
+        throw;
     }
 }
-
-Checker::Checker(ResultSink& lists, ArchiveTest& archive_test, const CheckSettings& settings,
-                 TextRules rules)
-    : lists_(lists), archive_test_(archive_test), settings_(settings), rules_(rules) {}
 
 void Checker::CheckFile(const std::string& path) {
-    const NamedPath named = resolve_named_path(path, rules_);
-    if (named.exists) {
-        check_path(named.path);
-    } else {
-        record_not_found(named.path);
-    }
+    guarded([&] {
+        const NamedPath named = resolve_named_path(path, rules_);
+        CheckJob job;
+        job.path = named.path;
+        job.to_check = named.exists;
+        hand_out(std::move(job));
+    });
 }
 
 void Checker::SearchDir(const std::string& folder) {
     struct Visitor final : ScanVisitor {
         explicit Visitor(Checker& checker) : checker(checker) {}
-        void before_entry() override { checker.poke_idle(); }
+        void before_entry() override {
+            checker.tell_until(SIZE_MAX);
+            checker.idle_.poke();
+        }
         void matching_file(const std::string& folder, const std::string& name) override {
             checker.CheckEntry(folder, name);
         }
+        void unreadable_folder(const std::string& folder, int error) override {
+            CheckJob job;
+            job.to_check = false;
+            job.from_scan = true;
+            job.trouble = Trouble{Trouble::Kind::Folder, folder, std::strerror(error)};
+            checker.hand_out(std::move(job));
+        }
         Checker& checker;
     } visitor(*this);
-    scan_folder_tree(folder, settings_, rules_, visitor);
+    guarded([&] { scan_folder_tree(folder, settings_, rules_, visitor); });
 }
 
 void Checker::CheckEntry(const std::string& folder, const std::string& name) {
-    check_path(folder + name);
+    guarded([&] {
+        CheckJob job;
+        job.path = folder + name;
+        job.from_scan = true;
+        hand_out(std::move(job));
+    });
 }
 
-void Checker::check_path(const std::string& path) {
-    lists_.append(ListId::All, path);
-    ArchiveAnswer answer = archive_test_.test(path, [this] { poke_idle(); });
-    record_answer(lists_, path, std::move(answer));
+void Checker::finish() {
+    guarded([&] { tell_until(0); });
 }
 
-void Checker::record_not_found(const std::string& path) {
-    lists_.append(ListId::All, not_found_line(path));
+void Checker::hand_out(CheckJob job) {
+    queue_.push(std::move(job));
+    tell_until(look_ahead_);
+}
+
+void Checker::tell_until(std::size_t pending) {
+    while (true) {
+        while (std::optional<CheckJob> job = queue_.pop_done())
+            tell(*job);
+        if (queue_.size() <= pending) return;
+        pause_.wait(queue_.wake(), kIdleInterval);
+        queue_.drain_wake();
+        idle_.poke();
+    }
+}
+
+void Checker::tell(CheckJob& job) {
+    if (job.error) std::rethrow_exception(job.error);
+    if (job.trouble) {
+        events_.unreadable(*job.trouble);
+    } else if (!job.to_check) {
+        events_.not_found(job.path);
+    } else if (is_sound(job.answer)) {
+        events_.sound(job.path);
+    } else {
+        events_.damaged(job.path, job.answer.reason);
+    }
+    // A one-at-a-time scan would read the stop flag before its next entry.
+    if (job.from_scan && settings_.abort_requested()) queue_.abandon();
 }
 
 }  // namespace kestrow::engine

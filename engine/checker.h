@@ -1,13 +1,18 @@
-// The file check and the directory scan that fill the result lists.
+// The file check and the directory scan, with their archive checks run by
+// worker threads and their results told in the order the paths were met.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
-#include "engine/archive_test.h"
+#include "engine/archive_check.h"
+#include "engine/check_events.h"
+#include "engine/check_queue.h"
 #include "engine/check_settings.h"
 #include "engine/idle_gate.h"
-#include "engine/result_sink.h"
 #include "engine/text_rules.h"
+#include "engine/worker_wake.h"
 
 namespace kestrow::engine {
 
@@ -17,56 +22,69 @@ struct NamedPath {
     bool exists = false;  // names something that is not a folder
 };
 
-// Expands `path` against the process's current folder and looks it up.
+// Expands `path` against the process's current folder and looks it up. A
+// relative path while the current folder has been removed names nothing: it
+// stays as given.
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules);
 
-// The line ALL gets for a named path that is not there.
-std::string not_found_line(const std::string& path);
+// Paths found ahead of the oldest unfinished check, per worker.
+inline constexpr std::size_t kLookAheadPerWorker = 4;
 
-// Appends a tested path to OK or NG by the answer (NG lines carry the reason).
-void record_answer(ResultSink& lists, const std::string& path, ArchiveAnswer answer);
+// The number of workers when none is asked for: one per processor.
+unsigned default_workers();
 
 class Checker {
 public:
-    // The references must outlive the checker.
-    Checker(ResultSink& lists, ArchiveTest& archive_test, const CheckSettings& settings,
-            TextRules rules);
-    virtual ~Checker() = default;
+    // `workers` threads check archives (at least one); the scan runs at most
+    // kLookAheadPerWorker paths per worker ahead of the oldest unfinished
+    // check. The thread that calls the checker passes its waits in `pause`
+    // (by default in poll). The references must outlive the checker.
+    Checker(CheckEvents& events, ArchiveCheck& archive_check, const CheckSettings& settings,
+            TextRules rules, unsigned workers = 1, Pause* pause = nullptr);
     Checker(const Checker&) = delete;
     Checker& operator=(const Checker&) = delete;
 
-    // Called between entries and during long archive tests, at most every ~30 ms.
-    void set_idle_hook(IdleHook hook) { idle_.set_hook(std::move(hook)); }
+    // Runs between entries and while waiting for the workers, at most every ~30 ms.
+    void set_idle_hook(ProgressHook hook) { idle_.set_hook(std::move(hook)); }
 
-    // Checks a file named from outside, whatever its extension: ALL gets the
-    // full path (or the full path + ":Not Found", with no archive test).
+    // Checks a file named from outside, whatever its extension: the events
+    // say what it is, or that it is not found (then nothing is tested).
     void CheckFile(const std::string& path);
 
     // Scans `folder` with the current settings and checks every matching file.
+    // The stop flag is read before every entry; once a result of this scan has
+    // been told while the flag is set, the results of later paths are thrown
+    // away, so that the events are exactly those of a one-at-a-time check
+    // stopped at that point.
     void SearchDir(const std::string& folder);
 
-    // Checks folder + name: ALL first, then the archive test, then OK or NG.
+    // Checks folder + name, found by the scan.
     void CheckEntry(const std::string& folder, const std::string& name);
 
-protected:
-    // What happens to a path that is to be checked, and to a named path that
-    // is not there. Another way of running the checks (in parallel, committed
-    // in order) overrides both.
-    virtual void check_path(const std::string& path);
-    virtual void record_not_found(const std::string& path);
+    // Waits for every check handed out so far and tells its result.
+    void finish();
 
-    // Lets the idle hook run if its interval has passed.
-    void poke_idle() { idle_.poke(); }
-
-    ResultSink& lists() { return lists_; }
-    ArchiveTest& archive_test() { return archive_test_; }
+    // Throws away every result not yet told; checks running end at once.
+    // The scan stops at its next entry only when the stop flag is set too.
+    void abandon() { queue_.abandon(); }
 
 private:
-    ResultSink& lists_;
-    ArchiveTest& archive_test_;
+    void hand_out(CheckJob job);
+    // Tells finished results in order until at most `pending` remain.
+    void tell_until(std::size_t pending);
+    void tell(CheckJob& job);
+    // Runs `step`; when it throws, the checks handed out are abandoned.
+    template <class Step>
+    void guarded(Step&& step);
+
+    CheckEvents& events_;
     const CheckSettings& settings_;
     TextRules rules_;
+    PollPause poll_pause_;
+    Pause& pause_;
+    std::size_t look_ahead_;
     IdleGate idle_;
+    CheckQueue queue_;
 };
 
 }  // namespace kestrow::engine

@@ -19,7 +19,10 @@ public:
         const std::string filter = mask_filter(settings_.mask_text(), rules_);
 
         FolderSearch search(where.pattern);
-        if (!search.is_open()) return;
+        if (!search.is_open()) {
+            visitor_.unreadable_folder(text, search.error());
+            return;
+        }
         // A folder already being listed further up was reached again through a
         // link: entering it would never end.
         if (std::ranges::find(descent_, search.identity()) != descent_.end()) return;
@@ -36,6 +39,7 @@ public:
                 visitor_.matching_file(where.folder, entry.name);
             }
         }
+        if (search.error() != 0) visitor_.unreadable_folder(text, search.error());
         // Not restored when an exception leaves: the whole scan ends then.
         descent_.pop_back();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrow::engine {
@@ -23,7 +24,7 @@ struct FolderIdentity {
 class FolderSearch {
 public:
     // Opens the folder named by `pattern` (see search_folder); is_open() tells
-    // whether it can be listed.
+    // whether it can be listed, error() why not.
     explicit FolderSearch(const std::string& pattern);
     ~FolderSearch();
     FolderSearch(const FolderSearch&) = delete;
@@ -32,12 +33,17 @@ public:
     bool is_open() const { return dir_ != nullptr; }
     FolderIdentity identity() const { return identity_; }
 
-    // The next entry, "." and ".." and hidden entries included; false at the end.
+    // The next entry, "." and ".." and hidden entries included; false at the
+    // end, and when the listing fails part-way (error() then tells why).
     bool next(FoundEntry& entry);
+
+    // The system's error number of the failed open or listing; 0 while none failed.
+    int error() const { return error_; }
 
 private:
     void* dir_ = nullptr;
     FolderIdentity identity_;
+    int error_ = 0;
 };
 
 // Whether `path` names something that exists and is not a folder.
@@ -46,7 +52,8 @@ bool names_existing_file(const std::string& path);
 // Whether `path` names an existing folder (or a link to one).
 bool names_existing_folder(const std::string& path);
 
-// The process's current folder; throws std::runtime_error when it cannot be found.
-std::string current_folder();
+// The process's current folder; nothing when it has been removed. Throws
+// std::runtime_error when it cannot be found for another reason.
+std::optional<std::string> current_folder();
 
 }  // namespace kestrow::engine

@@ -14,9 +14,13 @@ namespace kestrow::engine {
 
 FolderSearch::FolderSearch(const std::string& pattern) {
     DIR* dir = opendir(pattern.c_str());
-    if (dir == nullptr) return;
+    if (dir == nullptr) {
+        error_ = errno;
+        return;
+    }
     struct stat info {};
     if (fstat(dirfd(dir), &info) != 0) {
+        error_ = errno;
         closedir(dir);
         return;
     }
@@ -31,9 +35,12 @@ FolderSearch::~FolderSearch() {
 bool FolderSearch::next(FoundEntry& entry) {
     if (dir_ == nullptr) return false;
     DIR* dir = static_cast<DIR*>(dir_);
-    // A read error ends the listing like its end does.
+    errno = 0;
     const dirent* found = readdir(dir);
-    if (found == nullptr) return false;
+    if (found == nullptr) {
+        error_ = errno;
+        return false;
+    }
     entry.name = found->d_name;
     switch (found->d_type) {
         case DT_DIR:
@@ -63,16 +70,17 @@ bool names_existing_folder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string current_folder() {
+std::optional<std::string> current_folder() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno == ENOENT) return std::nullopt;
         if (errno != ERANGE) {
             throw std::runtime_error(std::string("Cannot determine the current folder: ") +
                                      std::strerror(errno));
         }
         buffer.resize(buffer.size() * 2);
     }
-    return buffer.data();
+    return std::string(buffer.data());
 }
 
 }  // namespace kestrow::engine

@@ -2,7 +2,7 @@
 
 namespace kestrow::engine {
 
-IdleGate::IdleGate(IdleHook hook, std::chrono::milliseconds interval)
+IdleGate::IdleGate(ProgressHook hook, std::chrono::milliseconds interval)
     : hook_(std::move(hook)), interval_(interval) {}
 
 void IdleGate::poke() {

@@ -2,26 +2,25 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
+
+#include "engine/archive_check.h"
 
 namespace kestrow::engine {
-
-using IdleHook = std::function<void()>;
 
 inline constexpr std::chrono::milliseconds kIdleInterval{30};
 
 class IdleGate {
 public:
-    explicit IdleGate(IdleHook hook = {}, std::chrono::milliseconds interval = kIdleInterval);
+    explicit IdleGate(ProgressHook hook = {}, std::chrono::milliseconds interval = kIdleInterval);
 
-    void set_hook(IdleHook hook) { hook_ = std::move(hook); }
+    void set_hook(ProgressHook hook) { hook_ = std::move(hook); }
 
     // Calls the hook when at least the interval has passed since the last call
     // (the first call passes at once). Exceptions from the hook propagate.
     void poke();
 
 private:
-    IdleHook hook_;
+    ProgressHook hook_;
     std::chrono::steady_clock::duration interval_;
     std::chrono::steady_clock::time_point last_{};
 };

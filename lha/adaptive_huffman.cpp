@@ -1,4 +1,4 @@
-#include "adaptive_huffman.h"
+#include "lha/adaptive_huffman.h"
 
 #include <utility>
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "bit_reader.h"
+#include "lha/bit_reader.h"
 
 namespace kestrow::lha {
 

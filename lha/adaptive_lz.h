@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "adaptive_huffman.h"
-#include "bit_reader.h"
-#include "decoder.h"
-#include "history_ring.h"
+#include "lha/adaptive_huffman.h"
+#include "lha/bit_reader.h"
+#include "lha/decoder.h"
+#include "lha/history_ring.h"
 
 namespace kestrow::lha {
 

@@ -1,13 +1,13 @@
-#include "archive_layout.h"
+#include "lha/archive_layout.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
 
-#include "damage.h"
-#include "member_header.h"
-#include "methods.h"
+#include "lha/damage.h"
+#include "lha/member_header.h"
+#include "lha/methods.h"
 
 namespace kestrow::lha {
 namespace {

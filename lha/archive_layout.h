@@ -2,7 +2,7 @@
 // behind a self-extracting stub) and what follows each member.
 #pragma once
 
-#include "byte_source.h"
+#include "lha/byte_source.h"
 
 namespace kestrow::lha {
 

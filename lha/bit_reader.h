@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decoder.h"
+#include "lha/decoder.h"
 
 namespace kestrow::lha {
 

@@ -14,8 +14,8 @@
 // only half its history, so the top code (13) is invalid there.
 #include <array>
 
-#include "block_tables.h"
-#include "decoders.h"
+#include "lha/block_tables.h"
+#include "lha/decoders.h"
 
 namespace kestrow::lha {
 namespace {

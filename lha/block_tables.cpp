@@ -1,4 +1,4 @@
-#include "block_tables.h"
+#include "lha/block_tables.h"
 
 #include <algorithm>
 #include <array>

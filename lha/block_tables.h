@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <span>
 
-#include "bit_reader.h"
-#include "decoder.h"
-#include "static_lz.h"
+#include "lha/bit_reader.h"
+#include "lha/decoder.h"
+#include "lha/static_lz.h"
 
 namespace kestrow::lha {
 

@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "lha/byte_source.h"
 
 namespace kestrow::lha {
 

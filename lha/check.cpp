@@ -1,6 +1,6 @@
 // The archive walk: the first header, then every member's header and data up
 // to the end of the archive.
-#include "check.h"
+#include "lha/check.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <system_error>
 
-#include "archive_layout.h"
-#include "byte_source.h"
-#include "damage.h"
-#include "file_source.h"
-#include "member_data.h"
-#include "member_header.h"
+#include "lha/archive_layout.h"
+#include "lha/byte_source.h"
+#include "lha/damage.h"
+#include "lha/file_source.h"
+#include "lha/member_data.h"
+#include "lha/member_header.h"
 
 namespace kestrow::lha {
 namespace {
@@ -55,17 +55,31 @@ private:
     int fd_;
 };
 
+bool out_of_handles(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
 }  // namespace
 
 Verdict check_file(const char* path, const ProgressHook& progress) {
     if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
-    // Non-blocking, so that a named pipe or device cannot hold the check up.
-    const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return {false, "cannot open: " + error_text(errno)};
+    // The type is looked at before anything is opened: opening a device can
+    // have side effects (a tape rewinds). A link is followed to what it names.
+    struct stat named {};
+    if (::stat(path, &named) != 0) return {false, "cannot open: " + error_text(errno)};
+    if (S_ISDIR(named.st_mode)) return {false, "is a folder"};
+    if (!S_ISREG(named.st_mode)) return {false, "not a regular file"};
+    // Non-blocking, so that a named pipe put in its place cannot hold the check up.
+    const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (out_of_handles(errno)) throw std::system_error(errno, std::generic_category(), path);
+        return {false, "cannot open: " + error_text(errno)};
+    }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return {false, "cannot open: " + error_text(errno)};
-    if (S_ISDIR(info.st_mode)) return {false, "is a folder"};
-    if (!S_ISREG(info.st_mode)) return {false, "not a regular file"};
+    // Replaced between the look and the open: whatever is there now is not the file looked at.
+    if (!S_ISREG(info.st_mode) || info.st_dev != named.st_dev || info.st_ino != named.st_ino)
+        return {false, "not a regular file"};
     if (info.st_size == 0) return {false, "empty file"};
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     FileSource src(fd.get(), static_cast<std::uint64_t>(info.st_size));

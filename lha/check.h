@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
+
+#include "lha/progress_hook.h"
 
 namespace kestrow::lha {
 
@@ -15,11 +16,14 @@ struct Verdict {
     std::string reason;  // empty when sound
 };
 
-// Called every few hundred KiB of decoded data during one check, so that a
-// caller can keep a window responsive. It cannot cancel the check.
-using ProgressHook = std::function<void()>;
+// `progress` is called every few hundred KiB of decoded data during one check;
+// an exception it throws ends the check and reaches the caller.
 
-// Checks the archive stored in the file at `path`, reading it through fixed buffers.
+// Checks the archive stored in the file at `path`, reading it through fixed
+// buffers. Only a regular file (or a link to one) is opened: anything else is
+// damaged without being opened, so that no device is touched. Running out of
+// file handles says nothing about the archive: it throws std::system_error
+// (EMFILE or ENFILE) instead of giving a verdict.
 Verdict check_file(const char* path, const ProgressHook& progress = {});
 
 // Checks an archive held in memory.

@@ -2,9 +2,9 @@
 // crc16_fold.cpp); the rest uses slicing-by-16: table k holds the CRC of a
 // byte followed by k zero bytes, so sixteen bytes are folded into the CRC with
 // sixteen independent table look-ups.
-#include "crc16.h"
+#include "lha/crc16.h"
 
-#include "crc16_fold.h"
+#include "lha/crc16_fold.h"
 
 #include <array>
 

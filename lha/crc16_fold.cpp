@@ -6,7 +6,7 @@
 // mod P and added to the next 64 bytes, then folded to one lane, to 64 bits
 // and reduced to 32 bits by Barrett reduction. The constants are derived from
 // P below, in the reflected 33-bit form the instructions take.
-#include "crc16_fold.h"
+#include "lha/crc16_fold.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

@@ -1,4 +1,4 @@
-#include "damage.h"
+#include "lha/damage.h"
 
 namespace kestrow::lha {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "check.h"
-#include "crc16.h"
+#include "lha/check.h"
+#include "lha/crc16.h"
 
 namespace kestrow::lha {
 

@@ -1,7 +1,7 @@
 // The method decoders, one per method family (see decoder.h for the contract).
 #pragma once
 
-#include "decoder.h"
+#include "lha/decoder.h"
 
 namespace kestrow::lha {
 

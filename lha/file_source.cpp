@@ -1,4 +1,4 @@
-#include "file_source.h"
+#include "lha/file_source.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "byte_source.h"
+#include "lha/byte_source.h"
 
 namespace kestrow::lha {
 

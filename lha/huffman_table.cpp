@@ -1,4 +1,4 @@
-#include "huffman_table.h"
+#include "lha/huffman_table.h"
 
 namespace kestrow::lha::huffman {
 

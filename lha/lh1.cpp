@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "adaptive_lz.h"
-#include "decoders.h"
-#include "huffman_table.h"
+#include "lha/adaptive_lz.h"
+#include "lha/decoders.h"
+#include "lha/huffman_table.h"
 
 namespace kestrow::lha {
 namespace {

@@ -4,8 +4,8 @@
 // copy position, which grows one leaf for every 64 bytes of output.
 #include <cstdint>
 
-#include "adaptive_lz.h"
-#include "decoders.h"
+#include "lha/adaptive_lz.h"
+#include "lha/decoders.h"
 
 namespace kestrow::lha {
 namespace {

@@ -15,8 +15,8 @@
 #include <array>
 #include <span>
 
-#include "decoders.h"
-#include "static_lz.h"
+#include "lha/decoders.h"
+#include "lha/static_lz.h"
 
 namespace kestrow::lha {
 namespace {

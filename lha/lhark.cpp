@@ -13,8 +13,8 @@
 // past the original size ends there.
 #include <array>
 
-#include "block_tables.h"
-#include "decoders.h"
+#include "lha/block_tables.h"
+#include "lha/decoders.h"
 
 namespace kestrow::lha {
 namespace {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "bit_reader.h"
-#include "decoders.h"
-#include "history_ring.h"
+#include "lha/bit_reader.h"
+#include "lha/decoders.h"
+#include "lha/history_ring.h"
 
 namespace kestrow::lha {
 namespace {

@@ -1,9 +1,9 @@
-#include "member_data.h"
+#include "lha/member_data.h"
 
-#include "damage.h"
-#include "decoder.h"
-#include "decoders.h"
-#include "methods.h"
+#include "lha/damage.h"
+#include "lha/decoder.h"
+#include "lha/decoders.h"
+#include "lha/methods.h"
 
 namespace kestrow::lha {
 namespace {

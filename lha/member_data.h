@@ -2,9 +2,9 @@
 // original size, within its compressed size, with a matching CRC-16.
 #pragma once
 
-#include "byte_source.h"
-#include "check.h"
-#include "member_header.h"
+#include "lha/byte_source.h"
+#include "lha/check.h"
+#include "lha/member_header.h"
 
 namespace kestrow::lha {
 

@@ -1,9 +1,9 @@
-#include "member_header.h"
+#include "lha/member_header.h"
 
 #include <algorithm>
 
-#include "crc16.h"
-#include "damage.h"
+#include "lha/crc16.h"
+#include "lha/damage.h"
 
 namespace kestrow::lha {
 namespace {

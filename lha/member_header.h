@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "byte_source.h"
+#include "lha/byte_source.h"
 
 namespace kestrow::lha {
 

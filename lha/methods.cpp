@@ -1,9 +1,9 @@
-#include "methods.h"
+#include "lha/methods.h"
 
 #include <cstring>
 
-#include "damage.h"
-#include "decoders.h"
+#include "lha/damage.h"
+#include "lha/decoders.h"
 
 namespace kestrow::lha {
 namespace {

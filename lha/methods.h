@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder.h"
+#include "lha/decoder.h"
 
 namespace kestrow::lha {
 

@@ -1,4 +1,4 @@
-#include "sliding_window.h"
+#include "lha/sliding_window.h"
 
 #include <algorithm>
 

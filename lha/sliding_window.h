@@ -23,7 +23,7 @@
 #include <cstring>
 #include <memory>
 
-#include "decoder.h"
+#include "lha/decoder.h"
 
 namespace kestrow::lha {
 

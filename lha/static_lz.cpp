@@ -1,9 +1,9 @@
-#include "static_lz.h"
+#include "lha/static_lz.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "sliding_window.h"
+#include "lha/sliding_window.h"
 
 namespace kestrow::lha {
 namespace {

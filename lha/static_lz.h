@@ -23,9 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bit_reader.h"
-#include "decoder.h"
-#include "huffman_table.h"
+#include "lha/bit_reader.h"
+#include "lha/decoder.h"
+#include "lha/huffman_table.h"
 
 namespace kestrow::lha {
 

@@ -1,6 +1,6 @@
-#include "unlha.h"
+#include "lha/unlha.h"
 
-#include "check.h"
+#include "lha/check.h"
 
 extern "C" int UnlhaCheckArchive(const char* path, int /*mode*/) {
     try {

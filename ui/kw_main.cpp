@@ -86,13 +86,13 @@ private:
     TForm1& form_;
 };
 
-TForm1::TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
       all_model_(lists_, ListId::All),
       ok_model_(lists_, ListId::Ok),
       ng_model_(lists_, ListId::Ng),
-      checker_(lists_, archive_test, *this, engine::host_text_rules()) {
+      checker_(lists_, archive_check, *this, engine::host_text_rules()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrow Version 1.00"));
     setFont(proportional_gothic(12));

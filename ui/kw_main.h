@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "engine/archive_test.h"
+#include "engine/archive_check.h"
 #include "engine/check_settings.h"
 #include "engine/checker.h"
 #include "engine/result_lists.h"
@@ -33,8 +33,8 @@ class TfrmAbort;
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
 public:
-    // Every archive goes through `archive_test`; every dialog through `dialogs`.
-    TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent = nullptr);
+    // Every archive goes through `archive_check`; every dialog through `dialogs`.
+    TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Start/Stop: starts a check while idle, requests a stop while checking.

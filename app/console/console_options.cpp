@@ -1,4 +1,4 @@
-#include "console_options.h"
+#include "app/console/console_options.h"
 
 #include <charconv>
 
@@ -85,7 +85,8 @@ std::string help_text() {
            "Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
            "Found\",\n"
            "and a summary on standard error.\n"
-           "Exit status: 0 all sound, 1 something damaged or not found, 2 usage or other error.\n";
+           "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
+           "2 usage or other error.\n";
 }
 
 }  // namespace kestrow::console

@@ -1,15 +1,12 @@
-#include "console_report.h"
+#include "app/console/console_report.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/checker.h"
 
 namespace kestrow::console {
-
-using engine::ListId;
 
 namespace {
 
@@ -44,41 +41,38 @@ std::string printable(const std::string& path) {
 
 }  // namespace
 
-ConsoleReport::ConsoleReport(std::ostream& out, bool quiet, std::ostream* progress,
-                             std::size_t width)
-    : out_(out), quiet_(quiet), progress_(progress), width_(width < 20 ? 20 : width) {}
+ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
+                             std::ostream* progress, std::size_t width)
+    : out_(out), err_(err), quiet_(quiet), progress_(progress), width_(width < 20 ? 20 : width) {}
 
-void ConsoleReport::append(ListId list, std::string line, std::string reason) {
-    switch (list) {
-        case ListId::All:
-            print_pending_not_found();
-            last_all_ = std::move(line);
-            pending_ = true;
-            break;
-        case ListId::Ok:
-            pending_ = false;
-            ++counts_.ok;
-            if (!quiet_) print(printable(line) + ": OK");
-            break;
-        case ListId::Ng:
-            pending_ = false;
-            ++counts_.ng;
-            print(printable(line) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
-            break;
+void ConsoleReport::sound(const std::string& path) {
+    ++counts_.ok;
+    if (!quiet_) {
+        print(path, printable(path) + ": OK");
+    } else {
+        last_path_ = path;
     }
 }
 
-void ConsoleReport::print_pending_not_found() {
-    if (!pending_) return;
-    pending_ = false;
-    ++counts_.not_found;
-    const std::string suffix = engine::not_found_line("");
-    std::string path = last_all_;
-    if (path.ends_with(suffix)) path.resize(path.size() - suffix.size());
-    print(printable(path) + ": Not Found");
+void ConsoleReport::damaged(const std::string& path, const std::string& reason) {
+    ++counts_.ng;
+    print(path, printable(path) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
 }
 
-void ConsoleReport::print(const std::string& text) {
+void ConsoleReport::not_found(const std::string& path) {
+    ++counts_.not_found;
+    print(path, printable(path) + ": Not Found");
+}
+
+void ConsoleReport::unreadable(const engine::Trouble& trouble) {
+    ++counts_.unreadable;
+    erase_progress();
+    out_.flush();
+    err_ << kProgram << ": '" << printable(trouble.path) << "': " << trouble.reason << '\n';
+}
+
+void ConsoleReport::print(const std::string& path, const std::string& text) {
+    last_path_ = path;
     erase_progress();
     errno = 0;
     out_ << text << '\n';
@@ -99,13 +93,12 @@ void ConsoleReport::show_progress() {
         std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
-    if (!last_all_.empty() && room > 0) text += ": " + tail(printable(last_all_), room);
+    if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);
     *progress_ << "\r\x1b[K" << text << std::flush;
     progress_shown_ = true;
 }
 
 void ConsoleReport::finish() {
-    print_pending_not_found();
     erase_progress();
     errno = 0;
     out_.flush();

@@ -5,33 +5,38 @@
 #include <ostream>
 #include <string>
 
-#include "engine/result_sink.h"
+#include "engine/check_events.h"
 
 namespace kestrow::console {
+
+inline constexpr const char* kProgram = "kestrow-check";
 
 struct Counts {
     std::size_t ok = 0;
     std::size_t ng = 0;
     std::size_t not_found = 0;
+    std::size_t unreadable = 0;  // folders not listed, archives not opened
     std::size_t checked() const { return ok + ng; }
 };
 
-// Receives the result lines and prints "PATH: OK", "PATH: NG (reason)" and
-// "PATH: Not Found". A named path that was not there is the ALL line that no
-// OK or NG line follows; it is printed once the next path starts or at finish().
-class ConsoleReport final : public engine::ResultSink {
+// Prints "PATH: OK", "PATH: NG (reason)" and "PATH: Not Found" on `out`, and
+// "kestrow-check: 'PATH': reason" on `err` for a path that could not be read.
+class ConsoleReport final : public engine::CheckEvents {
 public:
     // `progress`, when given, gets a progress line that each result line
     // replaces; `width` is the terminal's width in columns.
-    ConsoleReport(std::ostream& out, bool quiet, std::ostream* progress = nullptr,
-                  std::size_t width = 80);
+    ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
+                  std::ostream* progress = nullptr, std::size_t width = 80);
 
-    void append(engine::ListId list, std::string line, std::string reason = {}) override;
+    void sound(const std::string& path) override;
+    void damaged(const std::string& path, const std::string& reason) override;
+    void not_found(const std::string& path) override;
+    void unreadable(const engine::Trouble& trouble) override;
 
     // Redraws the progress line (if there is one).
     void show_progress();
 
-    // Prints what is still pending and flushes; throws when the output cannot be written.
+    // Erases the progress line and flushes; throws when the output cannot be written.
     void finish();
 
     const Counts& counts() const { return counts_; }
@@ -40,18 +45,17 @@ public:
     std::string summary(double seconds) const;
 
 private:
-    void print(const std::string& text);
-    void print_pending_not_found();
+    void print(const std::string& path, const std::string& text);
     void erase_progress();
     void check_written() const;
 
     std::ostream& out_;
+    std::ostream& err_;
     bool quiet_;
     std::ostream* progress_;
     std::size_t width_;
     bool progress_shown_ = false;
-    bool pending_ = false;  // last ALL line still waits for OK or NG
-    std::string last_all_;
+    std::string last_path_;
     Counts counts_;
 };
 

@@ -1,14 +1,12 @@
-#include "console_run.h"
+#include "app/console/console_run.h"
 
 #include <chrono>
-#include <memory>
 
-#include "console_options.h"
-#include "console_report.h"
+#include "app/console/console_options.h"
+#include "app/console/console_report.h"
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
-#include "ordered_checker.h"
 
 #ifndef KESTROW_VERSION
 #define KESTROW_VERSION "unknown"
@@ -17,11 +15,6 @@
 namespace kestrow::console {
 
 namespace {
-
-constexpr const char* kProgram = "kestrow-check";
-
-// Folders are searched ahead of the workers by at most this many paths per worker.
-constexpr std::size_t kWindowPerWorker = 4;
 
 // The options as check settings; a console run is never stopped half-way.
 class OptionSettings final : public engine::CheckSettings {
@@ -35,47 +28,38 @@ private:
     const Options& options_;
 };
 
-int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::ostream& out,
+int check_paths(const Options& options, engine::ArchiveCheck& archive_check, std::ostream& out,
                 std::ostream& err, Terminal terminal) {
     const auto start = std::chrono::steady_clock::now();
     // Quiet leaves out the OK lines; standard error still gets progress and summary.
-    ConsoleReport report(out, options.quiet, terminal.progress ? &err : nullptr, terminal.width);
+    ConsoleReport report(out, err, options.quiet, terminal.progress ? &err : nullptr,
+                         terminal.width);
     const OptionSettings settings(options);
-    const engine::TextRules rules = engine::host_text_rules();
-
-    std::unique_ptr<engine::Checker> checker;
-    OrderedChecker* ordered = nullptr;
-    if (options.jobs > 1) {
-        auto parallel = std::make_unique<OrderedChecker>(
-            report, archive_test, settings, rules, options.jobs, kWindowPerWorker * options.jobs);
-        ordered = parallel.get();
-        checker = std::move(parallel);
-    } else {
-        checker = std::make_unique<engine::Checker>(report, archive_test, settings, rules);
-    }
-    if (terminal.progress) checker->set_idle_hook([&report] { report.show_progress(); });
+    engine::Checker checker(report, archive_check, settings, engine::host_text_rules(),
+                            options.jobs);
+    if (terminal.progress) checker.set_idle_hook([&report] { report.show_progress(); });
 
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
     for (const std::string& path : options.paths) {
         if (engine::names_existing_folder(path)) {
-            checker->SearchDir(path);
+            checker.SearchDir(path);
         } else {
-            checker->CheckFile(path);
+            checker.CheckFile(path);
         }
     }
-    if (ordered != nullptr) ordered->finish();
+    checker.finish();
     report.finish();
 
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     err << kProgram << ": " << report.summary(seconds.count()) << '\n';
     const Counts& counts = report.counts();
-    return counts.ng == 0 && counts.not_found == 0 ? 0 : 1;
+    return counts.ng == 0 && counts.not_found == 0 && counts.unreadable == 0 ? 0 : 1;
 }
 
 }  // namespace
 
-int run_console(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
+int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& archive_check,
                 std::ostream& out, std::ostream& err, Terminal terminal, unsigned default_jobs) {
     Options options;
     try {
@@ -97,7 +81,7 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveTest& archi
             break;
     }
     try {
-        return check_paths(options, archive_test, out, err, terminal);
+        return check_paths(options, archive_check, out, err, terminal);
     } catch (const std::exception& error) {
         out.flush();
         err << '\n' << kProgram << ": " << error.what() << '\n';

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive_test.h"
+#include "engine/archive_check.h"
 
 namespace kestrow::console {
 
@@ -16,9 +16,10 @@ struct Terminal {
 };
 
 // Runs the console checker on `args` (without the program name), testing
-// archives through `archive_test`. Returns 0 when everything checked is sound, 1 when
-// something is NG or not found, 2 for bad usage or an error of its own.
-int run_console(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
+// archives through `archive_check`. Returns 0 when everything checked is sound,
+// 1 when something is NG, not found or could not be read, 2 for bad usage or an
+// error of its own.
+int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& archive_check,
                 std::ostream& out, std::ostream& err, Terminal terminal = {},
                 unsigned default_jobs = 1);
 

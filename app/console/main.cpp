@@ -4,14 +4,16 @@
 
 #include <clocale>
 #include <iostream>
-#include <thread>
 
-#include "console_run.h"
-#include "engine/lha_archive_test.h"
+#include "app/console/console_run.h"
+#include "engine/checker.h"
+#include "engine/lha_archive_check.h"
+#include "engine/open_file_limit.h"
 
 int main(int argc, char** argv) {
     // Paths are bytes in the locale's character set; the text rules follow it.
     std::setlocale(LC_CTYPE, "");
+    kestrow::engine::raise_open_file_limit();
 
     kestrow::console::Terminal terminal;
     terminal.progress = isatty(STDERR_FILENO) == 1;
@@ -20,8 +22,8 @@ int main(int argc, char** argv) {
         terminal.width = size.ws_col;
     }
 
-    kestrow::engine::LhaArchiveTest archive_test;
+    kestrow::engine::LhaArchiveCheck archive_check;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return kestrow::console::run_console(args, archive_test, std::cout, std::cerr, terminal,
-                                         std::thread::hardware_concurrency());
+    return kestrow::console::run_console(args, archive_check, std::cout, std::cerr, terminal,
+                                         kestrow::engine::default_workers());
 }

@@ -2,7 +2,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "engine/lha_archive_test.h"
+#include "engine/lha_archive_check.h"
 #include "ui/app_title.h"
 #include "ui/application.h"
 #include "ui/kw_abrt.h"
@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     ui::Application app(argc, argv, dialogs);
     QApplication::setApplicationName(title);
 
-    engine::LhaArchiveTest archive_test;
-    ui::TForm1 Form1(dialogs, archive_test);
+    engine::LhaArchiveCheck archive_check;
+    ui::TForm1 Form1(dialogs, archive_check);
     ui::TfrmAbort frmAbort(&Form1);  // hidden until Help > About...
     Form1.set_about_box(frmAbort);
     // The installed menu entry, and its icon on the windows and the task bar.

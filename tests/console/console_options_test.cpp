@@ -1,4 +1,4 @@
-#include "console_options.h"
+#include "app/console/console_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,28 @@
 // kestrow-check end to end on temporary trees, with a recording archive test.
-#include "console_run.h"
+#include "app/console/console_run.h"
 
-#include "console_options.h"
+#include "app/console/console_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <new>
 #include <sstream>
 #include <thread>
 
-#include "temp_tree.h"
+#include "engine/lha_archive_check.h"
+
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::console {
 namespace {
 
 using engine::ArchiveAnswer;
 using engine::testing::CurrentFolder;
-using engine::testing::RecordingArchiveTest;
+using engine::testing::RecordingArchiveCheck;
 using engine::testing::TempTree;
 
 struct Outcome {
@@ -26,11 +31,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(const std::vector<std::string>& args, engine::ArchiveTest& archive_test,
+Outcome run(const std::vector<std::string>& args, engine::ArchiveCheck& archive_check,
             Terminal terminal = {}) {
     std::ostringstream out, err;
     Outcome result;
-    result.status = run_console(args, archive_test, out, err, terminal);
+    result.status = run_console(args, archive_check, out, err, terminal);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -57,7 +62,7 @@ ArchiveAnswer uneven_answer(const std::string& path) {
 TEST(ConsoleRun, OutputKeepsScanOrderWhateverTheNumberOfJobs) {
     TempTree tree;
     make_tree(tree);
-    RecordingArchiveTest sequential(uneven_answer);
+    RecordingArchiveCheck sequential(uneven_answer);
     const Outcome one =
         run({"-j1", tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, sequential);
     EXPECT_EQ(one.status, 1);
@@ -78,7 +83,7 @@ TEST(ConsoleRun, OutputKeepsScanOrderWhateverTheNumberOfJobs) {
 
     for (const char* jobs : {"2", "3", "8"}) {
         SCOPED_TRACE(jobs);
-        RecordingArchiveTest parallel(uneven_answer);
+        RecordingArchiveCheck parallel(uneven_answer);
         const Outcome many =
             run({"-j", jobs, tree.root(), tree.path("missing.lzh"), tree.path("f3.lzh")}, parallel);
         EXPECT_EQ(many.status, 1);
@@ -113,7 +118,7 @@ TEST(ConsoleRun, ExitStatusSaysWhetherEverythingWasSound) {
     };
     const CurrentFolder here(tree.root());
     for (const Case& c : cases) {
-        RecordingArchiveTest archive;
+        RecordingArchiveCheck archive;
         EXPECT_EQ(run(c.args, archive).status, c.status) << ::testing::PrintToString(c.args);
     }
 }
@@ -124,7 +129,7 @@ TEST(ConsoleRun, FolderPathsAreScannedAsGivenAndFilesExpanded) {
     tree.file("sub/deeper/y.lzh");
     tree.file("sub/z.txt");
     const CurrentFolder here(tree.root());
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, archive);
     EXPECT_EQ(flat.out, "sub/x.lzh: OK\n" + tree.path("sub/z.txt") + ": OK\n");
     EXPECT_EQ(flat.status, 0);
@@ -134,7 +139,7 @@ TEST(ConsoleRun, QuietPrintsOnlyDamagedAndMissingPaths) {
     TempTree tree;
     tree.file("ok.lzh");
     tree.file("bad.lzh");
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     const Outcome quiet =
         run({"-q", tree.path("ok.lzh"), tree.path("bad.lzh"), tree.path("no.lzh")}, archive);
     EXPECT_EQ(quiet.out, tree.path("bad.lzh") + ": NG (damaged data)\n" + tree.path("no.lzh") +
@@ -146,7 +151,7 @@ TEST(ConsoleRun, QuietPrintsOnlyDamagedAndMissingPaths) {
 TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
     TempTree tree;
     tree.file("x.lzh");
-    RecordingArchiveTest archive([](const std::string&) { return ArchiveAnswer{0x100, ""}; });
+    RecordingArchiveCheck archive([](const std::string&) { return ArchiveAnswer{0x100, ""}; });
     const Outcome result = run({"-m", "*.*", tree.root()}, archive);
     EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
 }
@@ -155,7 +160,7 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     TempTree tree;
     tree.file("two\nlines.lzh");
     tree.file("back\\slash.lzh");
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     const Outcome result =
         run({tree.path("two\nlines.lzh"), tree.path("back\\slash.lzh")}, archive);
     std::string expected = "\\";
@@ -167,7 +172,7 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
 }
 
 TEST(ConsoleRun, UsageHelpAndVersion) {
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     const Outcome bad = run({"-z", "."}, archive);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
@@ -189,14 +194,14 @@ TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
     make_tree(tree);
     for (const char* jobs : {"1", "4"}) {
         SCOPED_TRACE(jobs);
-        RecordingArchiveTest failing(
+        RecordingArchiveCheck failing(
             [](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
         const Outcome result = run({"-j", jobs, tree.root()}, failing);
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find("kestrow-check: std::bad_alloc"), std::string::npos);
     }
     // Output that cannot be written.
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     std::ostream broken(nullptr);
     std::ostringstream err;
     EXPECT_EQ(run_console({tree.root()}, archive, broken, err), 2);
@@ -206,7 +211,7 @@ TEST(ConsoleRun, ErrorsOfItsOwnGiveStatusTwo) {
 TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
     TempTree tree;
     make_tree(tree);
-    RecordingArchiveTest archive;
+    RecordingArchiveCheck archive;
     const Outcome plain = run({tree.root()}, archive);
     EXPECT_EQ(plain.err.find('\r'), std::string::npos);
 
@@ -220,6 +225,77 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
     ASSERT_NE(summary, std::string::npos);
     EXPECT_TRUE(shown.err.substr(0, summary).ends_with("\r\x1b[K") ||
                 shown.err.substr(0, summary).ends_with("\n"));
+}
+
+// Lowers the soft limit on open files so that only `room` more handles can be
+// opened, and puts it back when it goes.
+class FewHandles {
+public:
+    explicit FewHandles(int room) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest_free = dup(0);
+        close(lowest_free);
+        rlimit low = saved_;
+        low.rlim_cur = static_cast<rlim_t>(lowest_free + room);
+        setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~FewHandles() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// Like coreutils: what could not be read is named on standard error, the run
+// goes on, and ends with status 1 even when everything checked is sound.
+TEST(ConsoleRun, FolderThatCannotBeReadIsNamedAndFailsTheRun) {
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.file("sub/b.lzh");
+    RecordingArchiveCheck archive;
+    Outcome result;
+    {
+        // The wake-up pipe takes two handles, the start folder one: none is left for "sub".
+        const FewHandles few(3);
+        result = run({"-j1", tree.root()}, archive);
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, tree.path("a.lzh") + ": OK\n");
+    EXPECT_TRUE(result.err.starts_with("kestrow-check: '" + tree.path("sub") +
+                                       "': Too many open files\n"))
+        << result.err;
+}
+
+TEST(ConsoleRun, FolderWithoutReadPermissionIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may list every folder";
+    TempTree tree;
+    tree.file("closed/b.lzh");
+    std::filesystem::permissions(tree.path("closed"), std::filesystem::perms::none);
+    RecordingArchiveCheck archive;
+    const Outcome result = run({tree.root()}, archive);
+    std::filesystem::permissions(tree.path("closed"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.starts_with("kestrow-check: '" + tree.path("closed") +
+                                       "': Permission denied\n"))
+        << result.err;
+}
+
+// An archive that cannot be opened for want of handles is not damaged: it must
+// never reach the NG list (and with it a delete batch).
+TEST(ConsoleRun, RunningOutOfHandlesIsAnErrorOfTheRunNeverNg) {
+    TempTree tree;
+    tree.file("x.lzh", "whatever is in it");
+    engine::LhaArchiveCheck archive;
+    Outcome result;
+    {
+        const FewHandles few(2);  // the wake-up pipe only
+        result = run({"-j1", tree.path("x.lzh")}, archive);
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kestrow-check: '" + tree.path("x.lzh") +
+                                       "': Too many open files\n"))
+        << result.err;
+    EXPECT_NE(result.err.find("0 checked: 0 OK, 0 NG"), std::string::npos) << result.err;
 }
 
 }  // namespace

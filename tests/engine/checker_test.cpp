@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/list_recorder.h"
 #include "engine/result_lists.h"
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::engine {
 namespace {
@@ -16,7 +21,7 @@ using testing::CurrentFolder;
 using testing::FixedSettings;
 using testing::kPosix;
 using testing::Lines;
-using testing::RecordingArchiveTest;
+using testing::RecordingArchiveCheck;
 using testing::TempTree;
 
 struct NamedCase {
@@ -47,10 +52,12 @@ TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
     for (const NamedCase& c : cases) {
         SCOPED_TRACE(c.argument);
         ResultLists lists;
-        RecordingArchiveTest archive;
+        ListRecorder recorder(lists);
+        RecordingArchiveCheck archive;
         FixedSettings settings;
-        Checker checker(lists, archive, settings, kPosix);
+        Checker checker(recorder, archive, settings, kPosix);
         checker.CheckFile(c.argument);
+        checker.finish();
 
         const std::string recorded = tree.path(c.recorded);
         EXPECT_EQ(lists.lines(ListId::All), Lines{recorded});
@@ -69,11 +76,13 @@ TEST(CheckFile, AbsolutePathAndRepeatedChecksAreRecordedEachTime) {
     TempTree tree;
     tree.file("a.lzh");
     ResultLists lists;
-    RecordingArchiveTest archive;
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive;
     FixedSettings settings;
-    Checker checker(lists, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kPosix);
     checker.CheckFile(tree.path("a.lzh"));
     checker.CheckFile(tree.path("a.lzh"));
+    checker.finish();
     const Lines twice{tree.path("a.lzh"), tree.path("a.lzh")};
     EXPECT_EQ(lists.lines(ListId::All), twice);
     EXPECT_EQ(lists.lines(ListId::Ok), twice);
@@ -92,13 +101,15 @@ TEST(CheckEntry, JoinsFolderAndNameAndDecidesOnTheLowByteOnly) {
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.value);
         ResultLists lists;
-        RecordingArchiveTest archive([&](const std::string&) {
+        ListRecorder recorder(lists);
+        RecordingArchiveCheck archive([&](const std::string&) {
             return ArchiveAnswer{c.value, "why"};
         });
         FixedSettings settings;
-        Checker checker(lists, archive, settings, kPosix);
+        Checker checker(recorder, archive, settings, kPosix);
         // The entry is not looked up: the scan has just found it.
         checker.CheckEntry("/nowhere/", "x.lzh");
+        checker.finish();
         EXPECT_EQ(lists.lines(ListId::All), Lines{"/nowhere/x.lzh"});
         EXPECT_EQ(lists.lines(c.list), Lines{"/nowhere/x.lzh"});
         EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 1u);
@@ -108,28 +119,39 @@ TEST(CheckEntry, JoinsFolderAndNameAndDecidesOnTheLowByteOnly) {
     }
 }
 
-TEST(CheckEntry, PathStandsInAllWhileTheTestRuns) {
+// A result is told once its archive test has ended, never before.
+TEST(CheckEntry, PathIsRecordedOnceItsTestHasEnded) {
     ResultLists lists;
-    std::size_t all_during_test = 0;
-    RecordingArchiveTest archive([&](const std::string&) {
+    ListRecorder recorder(lists);
+    std::atomic<std::size_t> all_during_test{99};
+    RecordingArchiveCheck archive([&](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         all_during_test = lists.size(ListId::All);
-        EXPECT_EQ(lists.size(ListId::Ok) + lists.size(ListId::Ng), 0u);
         return ArchiveAnswer{1, ""};
     });
     FixedSettings settings;
-    Checker checker(lists, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kPosix);
     checker.CheckEntry("/d/", "a.lzh");
-    EXPECT_EQ(all_during_test, 1u);
+    checker.finish();
+    EXPECT_EQ(all_during_test.load(), 0u);
+    EXPECT_EQ(lists.lines(ListId::All), Lines{"/d/a.lzh"});
+    EXPECT_EQ(lists.lines(ListId::Ok), Lines{"/d/a.lzh"});
 }
 
 TEST(CheckEntry, ErrorsOfTheProgramPropagate) {
     FixedSettings settings;
     {
         ResultLists lists;
-        RecordingArchiveTest archive(
+        ListRecorder recorder(lists);
+        RecordingArchiveCheck archive(
             [](const std::string&) -> ArchiveAnswer { throw std::bad_alloc(); });
-        Checker checker(lists, archive, settings, kPosix);
-        EXPECT_THROW(checker.CheckEntry("/d/", "a.lzh"), std::bad_alloc);
+        Checker checker(recorder, archive, settings, kPosix);
+        EXPECT_THROW(
+            {
+                checker.CheckEntry("/d/", "a.lzh");
+                checker.finish();
+            },
+            std::bad_alloc);
     }
     {
         struct FailingSink final : ResultSink {
@@ -137,21 +159,54 @@ TEST(CheckEntry, ErrorsOfTheProgramPropagate) {
                 if (list == ListId::Ok) throw std::runtime_error("list full");
             }
         } sink;
-        RecordingArchiveTest archive;
-        Checker checker(sink, archive, settings, kPosix);
-        EXPECT_THROW(checker.CheckEntry("/d/", "a.lzh"), std::runtime_error);
+        ListRecorder recorder(sink);
+        RecordingArchiveCheck archive;
+        Checker checker(recorder, archive, settings, kPosix);
+        EXPECT_THROW(
+            {
+                checker.CheckEntry("/d/", "a.lzh");
+                checker.finish();
+            },
+            std::runtime_error);
     }
 }
 
-TEST(Checker, IdleHookRunsDuringTheArchiveTest) {
+TEST(Checker, IdleHookRunsWhileWaitingForTheWorkers) {
     ResultLists lists;
-    RecordingArchiveTest archive;  // calls the progress hook once per test
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive([](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return ArchiveAnswer{1, ""};
+    });
     FixedSettings settings;
-    Checker checker(lists, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kPosix);
     int idle_calls = 0;
     checker.set_idle_hook([&] { ++idle_calls; });
     checker.CheckEntry("/d/", "a.lzh");
-    EXPECT_EQ(idle_calls, 1);
+    checker.finish();
+    // Every 30 ms or so while the test takes 200 ms.
+    EXPECT_GE(idle_calls, 3);
+}
+
+// The current folder removed under the program: a relative path cannot be
+// expanded, names nothing, and is told as not found as it was given.
+TEST(CheckFile, RelativePathInARemovedCurrentFolderIsNotFound) {
+    TempTree tree;
+    tree.folder("gone");
+    ResultLists lists;
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive;
+    FixedSettings settings;
+    Checker checker(recorder, archive, settings, kPosix);
+    {
+        const CurrentFolder here(tree.path("gone"));
+        std::filesystem::remove(tree.path("gone"));
+        checker.CheckFile("a.lzh");
+        checker.CheckFile("../x/b.lzh");
+        checker.finish();
+    }
+    EXPECT_EQ(lists.lines(ListId::All), (Lines{"a.lzh:Not Found", "../x/b.lzh:Not Found"}));
+    EXPECT_TRUE(archive.paths().empty());
 }
 
 }  // namespace

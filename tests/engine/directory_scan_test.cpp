@@ -1,6 +1,7 @@
 // SearchDir over real temporary folder trees.
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,9 @@
 #include <new>
 
 #include "engine/checker.h"
+#include "engine/list_recorder.h"
 #include "engine/result_lists.h"
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::engine {
 namespace {
@@ -21,7 +23,7 @@ using testing::CurrentFolder;
 using testing::FixedSettings;
 using testing::kPosix;
 using testing::Lines;
-using testing::RecordingArchiveTest;
+using testing::RecordingArchiveCheck;
 using testing::TempTree;
 namespace fs = std::filesystem;
 
@@ -30,18 +32,34 @@ Lines sorted(Lines lines) {
     return lines;
 }
 
-// Runs SearchDir on `folder` and returns the lists; the archive test is recorded.
+// Runs SearchDir on `folder` and returns the lists; the archive test is
+// recorded, and so is every folder that could not be read.
 struct Scan {
+    struct Events final : CheckEvents {
+        explicit Events(ResultLists& lists) : recorder(lists) {}
+        void sound(const std::string& path) override { recorder.sound(path); }
+        void damaged(const std::string& path, const std::string& reason) override {
+            recorder.damaged(path, reason);
+        }
+        void not_found(const std::string& path) override { recorder.not_found(path); }
+        void unreadable(const Trouble& trouble) override {
+            troubles.push_back(trouble.path + ": " + trouble.reason);
+        }
+        ListRecorder recorder;
+        Lines troubles;
+    };
     ResultLists lists;
-    RecordingArchiveTest archive;
+    Events events{lists};
+    RecordingArchiveCheck archive;
     FixedSettings settings;
 
     Scan() = default;
-    explicit Scan(RecordingArchiveTest::Answer answer) : archive(std::move(answer)) {}
+    explicit Scan(RecordingArchiveCheck::Answer answer) : archive(std::move(answer)) {}
 
     void run(const std::string& folder) {
-        Checker checker(lists, archive, settings, kPosix);
+        Checker checker(events, archive, settings, kPosix);
         checker.SearchDir(folder);
+        checker.finish();
     }
     const Lines& all() const { return lists.lines(ListId::All); }
 };
@@ -158,14 +176,19 @@ TEST(SearchDir, ReadsEachSettingAtItsMoment) {
     tree.folder("s/t");
     tree.folder("u");
     ResultLists lists;
-    RecordingArchiveTest archive;
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive;
     CountingSettings settings;
-    Checker(lists, archive, settings, kPosix).SearchDir(tree.root());
+    Checker checker(recorder, archive, settings, kPosix);
+    checker.SearchDir(tree.root());
+    checker.finish();
     EXPECT_EQ(lists.size(ListId::All), 2u);
     EXPECT_EQ(settings.mask_reads, 4);    // once per folder: the start folder, s, s/t, u
     EXPECT_EQ(settings.switch_reads, 3);  // once per folder entry: s, s/t, u
-    // Before every entry, "." and ".." included: 5 + 4 + 2 + 2.
-    EXPECT_EQ(settings.stop_reads, 13);
+    // Before every entry, "." and ".." included: 5 + 4 + 2 + 2; and once after
+    // each of the two results, as a one-at-a-time check reads it before the
+    // entry that follows.
+    EXPECT_EQ(settings.stop_reads, 13 + 2);
 }
 
 TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
@@ -182,15 +205,59 @@ TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
     }
 }
 
-TEST(SearchDir, MissingStartFolderOrFileAddsNothing) {
+TEST(SearchDir, MissingStartFolderOrFileAddsNothingButIsTold) {
     TempTree tree;
     tree.file("plain.lzh");
-    for (const std::string& folder : Lines{tree.path("missing"), tree.path("plain.lzh")}) {
+    const Lines cases[] = {{tree.path("missing"), "No such file or directory"},
+                           {tree.path("plain.lzh"), "Not a directory"}};
+    for (const Lines& c : cases) {
         Scan scan;
-        scan.run(folder);
+        scan.run(c[0]);
         EXPECT_TRUE(scan.all().empty());
         EXPECT_TRUE(scan.archive.paths().empty());
+        EXPECT_EQ(scan.events.troubles, Lines{c[0] + ": " + c[1]});
     }
+}
+
+// One folder open per level: with too few file handles the deeper folders
+// cannot be listed. They are told, in their place among the results.
+TEST(SearchDir, FolderThatCannotBeOpenedForWantOfHandlesIsTold) {
+    TempTree tree;
+    tree.file("a/1.lzh");
+    tree.file("a/b/2.lzh");
+    tree.file("a/b/c/3.lzh");
+    Scan scan;
+    scan.settings.subdirs = true;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    {
+        Checker checker(scan.events, scan.archive, scan.settings, kPosix);
+        // Room for the start folder and "a", none for "a/b".
+        const int lowest_free = dup(0);
+        ASSERT_GE(lowest_free, 0);
+        close(lowest_free);
+        rlimit low = saved;
+        low.rlim_cur = static_cast<rlim_t>(lowest_free + 2);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        checker.SearchDir(tree.root());
+        checker.finish();
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_EQ(scan.all(), Lines{tree.path("a/1.lzh")});
+    EXPECT_EQ(scan.events.troubles, Lines{tree.path("a/b") + ": Too many open files"});
+}
+
+TEST(SearchDir, FolderWithoutReadPermissionIsTold) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may list every folder";
+    TempTree tree;
+    tree.file("open/a.lzh");
+    tree.file("closed/b.lzh");
+    fs::permissions(tree.path("closed"), fs::perms::none);
+    Scan scan;
+    scan.run(tree.root());
+    fs::permissions(tree.path("closed"), fs::perms::owner_all);
+    EXPECT_EQ(scan.all(), Lines{tree.path("open/a.lzh")});
+    EXPECT_EQ(scan.events.troubles, Lines{tree.path("closed") + ": Permission denied"});
 }
 
 TEST(SearchDir, StopEndsTheWalkAfterTheEntryBeingTestedAtAnyDepth) {
@@ -203,8 +270,8 @@ TEST(SearchDir, StopEndsTheWalkAfterTheEntryBeingTestedAtAnyDepth) {
     for (std::size_t stop_after = 0; stop_after <= 7; ++stop_after) {
         SCOPED_TRACE(stop_after);
         Scan scan;
-        // The stop is requested from inside an archive test, as a window would.
-        scan.settings.abort = [&] { return scan.archive.paths().size() >= stop_after; };
+        // The stop is requested once `stop_after` results are shown.
+        scan.settings.abort = [&] { return scan.all().size() >= stop_after; };
         scan.run(tree.root());
         EXPECT_EQ(scan.all().size(), stop_after);
         EXPECT_EQ(scan.lists.size(ListId::Ok), stop_after);
@@ -259,7 +326,7 @@ private:
     std::vector<int> fds_;
 };
 
-TEST(SearchDir, FolderThatCannotBeListedIsPassedOverSilently) {
+TEST(SearchDir, FolderThatCannotBeListedIsPassedOverAndTold) {
     TempTree tree;
     tree.file("before/a.lzh");
     tree.file("z-after.lzh");
@@ -271,6 +338,9 @@ TEST(SearchDir, FolderThatCannotBeListedIsPassedOverSilently) {
         scan.run(tree.root());
         EXPECT_EQ(sorted(scan.all()), sorted({tree.path("before/a.lzh"), tree.path("z-after.lzh"),
                                               tree.path("chain/shallow.lzh")}));
+        ASSERT_EQ(scan.events.troubles.size(), 1u);
+        EXPECT_TRUE(scan.events.troubles[0].ends_with(": File name too long"))
+            << scan.events.troubles[0];
     }
 }
 
@@ -288,12 +358,14 @@ TEST(SearchDir, IdleHookRunsWhileScanning) {
     TempTree tree;
     tree.file("readme.txt");
     ResultLists lists;
-    RecordingArchiveTest archive;
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive;
     FixedSettings settings;
-    Checker checker(lists, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kPosix);
     int idle_calls = 0;
     checker.set_idle_hook([&] { ++idle_calls; });
     checker.SearchDir(tree.root());
+    checker.finish();
     EXPECT_TRUE(lists.lines(ListId::All).empty());
     EXPECT_EQ(idle_calls, 1);  // the first call passes at once, the next ones wait 30 ms
 }

@@ -1,4 +1,4 @@
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 #include <unistd.h>
 
@@ -54,13 +54,13 @@ CurrentFolder::~CurrentFolder() {
     fs::current_path(previous_, ignored);
 }
 
-RecordingArchiveTest::RecordingArchiveTest()
+RecordingArchiveCheck::RecordingArchiveCheck()
     : answer_([](const std::string& path) {
           return path.find("bad") == std::string::npos ? ArchiveAnswer{1, ""}
                                                        : ArchiveAnswer{0, "damaged data"};
       }) {}
 
-ArchiveAnswer RecordingArchiveTest::test(const std::string& path, const ProgressHook& progress) {
+ArchiveAnswer RecordingArchiveCheck::check(const std::string& path, const ProgressHook& progress) {
     {
         std::lock_guard lock(mutex_);
         paths_.push_back(path);
@@ -69,7 +69,7 @@ ArchiveAnswer RecordingArchiveTest::test(const std::string& path, const Progress
     return answer_(path);
 }
 
-std::vector<std::string> RecordingArchiveTest::paths() const {
+std::vector<std::string> RecordingArchiveCheck::paths() const {
     std::lock_guard lock(mutex_);
     return paths_;
 }

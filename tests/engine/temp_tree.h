@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive_test.h"
+#include "engine/archive_check.h"
 #include "engine/check_settings.h"
 #include "engine/text_rules.h"
 
@@ -51,14 +51,14 @@ private:
 
 // Records every path it is asked to test. The answer comes from `answer`;
 // by default a path holding "bad" is damaged, every other one sound.
-class RecordingArchiveTest final : public ArchiveTest {
+class RecordingArchiveCheck final : public ArchiveCheck {
 public:
     using Answer = std::function<ArchiveAnswer(const std::string& path)>;
 
-    RecordingArchiveTest();
-    explicit RecordingArchiveTest(Answer answer) : answer_(std::move(answer)) {}
+    RecordingArchiveCheck();
+    explicit RecordingArchiveCheck(Answer answer) : answer_(std::move(answer)) {}
 
-    ArchiveAnswer test(const std::string& path, const ProgressHook& progress) override;
+    ArchiveAnswer check(const std::string& path, const ProgressHook& progress) override;
     std::vector<std::string> paths() const;
 
 private:

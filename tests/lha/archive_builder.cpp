@@ -1,4 +1,4 @@
-#include "archive_builder.h"
+#include "tests/lha/archive_builder.h"
 
 #include <fstream>
 #include <iterator>

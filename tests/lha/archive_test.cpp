@@ -1,13 +1,20 @@
 // Sound archives of every header level and layout, and how the check is called.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
-#include "archive_builder.h"
+#include "tests/lha/archive_builder.h"
 #include "lha/check.h"
 #include "lha/unlha.h"
 
@@ -244,6 +251,60 @@ TEST(Archive, FileErrors) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(check_file(fifo.c_str()).reason, "not a regular file");  // and no wait for a writer
     std::filesystem::remove(fifo);
+}
+
+// A named pipe with a writer waiting for a reader: opening the pipe would let the writer go on.
+TEST(Archive, WhatIsNoRegularFileIsNeverOpened) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kestrow_lha_types_" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "pipe.lzh").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, folder / "link-to-pipe.lzh");
+    std::filesystem::create_symlink("/dev/null", folder / "link-to-device.lzh");
+    TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");
+    std::filesystem::create_symlink(good.path(), folder / "link-to-file.lzh");
+
+    std::atomic<bool> writer_opened{false};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        writer_opened = true;
+        if (fd >= 0) ::close(fd);
+    });
+    for (const char* name : {"pipe.lzh", "link-to-pipe.lzh", "link-to-device.lzh"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(check_file((folder / name).c_str()).reason, "not a regular file");
+    }
+    EXPECT_TRUE(check_file((folder / "link-to-file.lzh").c_str()).sound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(writer_opened.load());
+
+    // Let the writer go: open the pipe for reading here.
+    const int reader = ::open(fifo.c_str(), O_RDONLY);
+    writer.join();
+    if (reader >= 0) ::close(reader);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Archive, RunningOutOfFileHandlesIsNoVerdict) {
+    TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Every handle up to the lowest free one is in use, so the next open fails.
+    const int lowest_free = ::dup(0);
+    ASSERT_GE(lowest_free, 0);
+    ::close(lowest_free);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowest_free);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    int error = 0;
+    try {
+        check_file(good.path().c_str());
+    } catch (const std::system_error& e) {
+        error = e.code().value();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(error, EMFILE);
 }
 
 TEST(Archive, CEntryPoint) {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
-#include "member_input.h"
+#include "tests/lha/archive_builder.h"
+#include "tests/lha/member_input.h"
 
 namespace kestrow::lha {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
-#include "block_streams.h"
+#include "tests/lha/archive_builder.h"
+#include "tests/lha/block_streams.h"
 #include "lha/decoders.h"
-#include "member_input.h"
+#include "tests/lha/member_input.h"
 
 namespace kestrow::lha {
 namespace {

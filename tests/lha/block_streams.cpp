@@ -1,4 +1,4 @@
-#include "block_streams.h"
+#include "tests/lha/block_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "archive_builder.h"
+#include "tests/lha/archive_builder.h"
 #include "lha/decoder.h"
-#include "member_input.h"
+#include "tests/lha/member_input.h"
 
 namespace kestrow::lha::testing {
 

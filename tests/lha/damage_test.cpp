@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
+#include "tests/lha/archive_builder.h"
 #include "lha/check.h"
 
 namespace kestrow::lha {

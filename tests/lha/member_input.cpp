@@ -1,4 +1,4 @@
-#include "member_input.h"
+#include "tests/lha/member_input.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
+#include "tests/lha/archive_builder.h"
 #include "lha/decoder.h"
 #include "lha/member_header.h"
 

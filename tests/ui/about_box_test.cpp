@@ -9,7 +9,7 @@
 
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/modal_answer.h"
-#include "tests/ui/scripted_archive_test.h"
+#include "tests/ui/scripted_archive_check.h"
 #include "ui/kw_abrt.h"
 #include "ui/kw_main.h"
 
@@ -18,8 +18,8 @@ namespace {
 
 // The main window with its about box, as the program entry sets them up.
 struct Program {
-    ScriptedArchiveTest archive_test;
-    TForm1 Form1{fake_dialogs(), archive_test};
+    ScriptedArchiveCheck archive_check;
+    TForm1 Form1{fake_dialogs(), archive_check};
     TfrmAbort frmAbort{&Form1};
 
     Program() { Form1.set_about_box(frmAbort); }

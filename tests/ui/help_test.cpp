@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "tests/ui/fake_dialogs.h"
-#include "tests/ui/scripted_archive_test.h"
+#include "tests/ui/scripted_archive_check.h"
 #include "ui/help_file.h"
 #include "ui/kw_main.h"
 #include "ui/local_file_url.h"
@@ -31,8 +31,8 @@ QString help_beside_this_program() {
 }
 
 void run_contents() {
-    ScriptedArchiveTest archive_test;
-    TForm1 form(fake_dialogs(), archive_test);
+    ScriptedArchiveCheck archive_check;
+    TForm1 form(fake_dialogs(), archive_check);
     form.findChild<QAction*>(QStringLiteral("Contents2"))->trigger();
 }
 

@@ -22,7 +22,7 @@
 #include <stdexcept>
 
 #include "tests/ui/fake_dialogs.h"
-#include "tests/ui/scripted_archive_test.h"
+#include "tests/ui/scripted_archive_check.h"
 #include "ui/kw_main.h"
 
 namespace kestrow::ui::test {
@@ -33,8 +33,8 @@ const QString kInterrupted = QStringLiteral("検査を中断しました");
 
 // A main window over the scripted archive test, with its controls by name.
 struct Window {
-    ScriptedArchiveTest archive_test;
-    TForm1 form{fake_dialogs(), archive_test};
+    ScriptedArchiveCheck archive_check;
+    TForm1 form{fake_dialogs(), archive_check};
 
     template <class T>
     T* get(const char* name) {
@@ -280,7 +280,7 @@ void KwMainTest::checking_look_seen_from_inside_a_check() {
     const QString folder = make_tree(dir, kSample);
     Window w;
     std::vector<Look> looks;
-    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook&) {
+    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
         looks.push_back(look_of(w));
     };
     w.check(folder);
@@ -294,8 +294,8 @@ void KwMainTest::disabled_commands_do_nothing_when_reached_during_a_check() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);
     Window w;
-    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_test.tested.size() != 2) return;
+    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
+        if (w.archive_check.tested.size() != 2) return;
         fake_dialogs().chooser_answer = QStringLiteral("/usr");
         w.get<QAction>("New1")->trigger();
         w.form.sbDirChoiceClick();
@@ -352,11 +352,11 @@ void KwMainTest::stop_click_during_a_check_interrupts_it_and_keeps_the_lines() {
     const QString folder = make_tree(dir, files);
     Window w;
     std::size_t tests_when_clicked = 0;
-    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook& progress) {
-        if (w.archive_test.tested.size() == 2) {
+    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook& progress) {
+        if (w.archive_check.tested.size() == 2) {
             // A click that only the check's own event dispatch can deliver.
             QTimer::singleShot(0, &w.form, [&] {
-                tests_when_clicked = w.archive_test.tested.size();
+                tests_when_clicked = w.archive_check.tested.size();
                 QTest::mouseClick(w.btnStart(), Qt::LeftButton);
             });
         }
@@ -369,7 +369,7 @@ void KwMainTest::stop_click_during_a_check_interrupts_it_and_keeps_the_lines() {
     QCOMPARE(fake_dialogs().messages, std::vector<QString>{kInterrupted});
     QVERIFY(tests_when_clicked >= 2);
     // The archive being tested when the click came is finished; nothing after it.
-    QCOMPARE(w.archive_test.tested.size(), tests_when_clicked);
+    QCOMPARE(w.archive_check.tested.size(), tests_when_clicked);
     QCOMPARE(w.lines("lbList1").size(), qsizetype(tests_when_clicked));
     QCOMPARE(w.lines("lbList2").size(), qsizetype(tests_when_clicked));
     verify_idle(w);
@@ -412,8 +412,8 @@ void KwMainTest::error_inside_the_scan_restores_idle_and_reaches_the_error_handl
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);
     Window w;
-    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_test.tested.size() == 2) throw std::runtime_error("行を挿入できません");
+    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
+        if (w.archive_check.tested.size() == 2) throw std::runtime_error("行を挿入できません");
     };
     w.check(folder);
     QCOMPARE(fake_dialogs().errors, std::vector<QString>{"行を挿入できません."});
@@ -440,12 +440,12 @@ void KwMainTest::closing_during_a_check_stops_it_then_closes() {
     Window w;
     w.form.show();
     bool closed_at_once = true;
-    w.archive_test.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_test.tested.size() == 1) closed_at_once = w.form.close();
+    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
+        if (w.archive_check.tested.size() == 1) closed_at_once = w.form.close();
     };
     w.check(folder);
     QVERIFY(!closed_at_once);
-    QCOMPARE(w.archive_test.tested.size(), std::size_t{1});
+    QCOMPARE(w.archive_check.tested.size(), std::size_t{1});
     QVERIFY(fake_dialogs().messages.empty());  // no box left behind
     verify_idle(w);
     QTRY_VERIFY(!w.form.isVisible());
@@ -459,7 +459,7 @@ void KwMainTest::status_bar_shows_progress_totals_and_the_ng_reason() {
     auto* counts = w.get<QLabel>("statusCounts");
     QStringList messages_seen;
     QStringList counts_seen;
-    w.archive_test.during_test = [&](const std::string& path,
+    w.archive_check.during_test = [&](const std::string& path,
                                      const engine::ProgressHook& progress) {
         QThread::msleep(40);
         progress();

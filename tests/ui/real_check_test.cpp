@@ -7,7 +7,7 @@
 #include <QTest>
 #include <set>
 
-#include "engine/lha_archive_test.h"
+#include "engine/lha_archive_check.h"
 #include "tests/ui/fake_dialogs.h"
 #include "ui/kw_main.h"
 
@@ -31,8 +31,8 @@ void RealCheckTest::init() {
 void RealCheckTest::checking_the_samples_fills_the_lists_and_finishes() {
     const QString samples = QStringLiteral(KESTROW_SAMPLES_DIR);
     if (!QDir(samples).exists()) QSKIP("the samples folder is missing");
-    engine::LhaArchiveTest archive_test;
-    TForm1 form(fake_dialogs(), archive_test);
+    engine::LhaArchiveCheck archive_check;
+    TForm1 form(fake_dialogs(), archive_check);
     form.findChild<QLineEdit*>("edtDir")->setText(samples);
     QTest::mouseClick(form.findChild<QPushButton*>("btnStart"), Qt::LeftButton);
 

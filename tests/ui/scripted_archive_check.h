@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive_test.h"
+#include "engine/archive_check.h"
 
 namespace kestrow::ui::test {
 
-class ScriptedArchiveTest : public engine::ArchiveTest {
+class ScriptedArchiveCheck : public engine::ArchiveCheck {
 public:
     engine::ArchiveAnswer test(const std::string& path,
                                const engine::ProgressHook& progress) override {

@@ -1,0 +1,113 @@
+#include "engine/check_queue.h"
+
+#include <algorithm>
+
+namespace kestrow::engine {
+
+namespace {
+
+// Thrown from the progress hook of an abandoned check, caught by its worker.
+struct Abandoned {};
+
+}  // namespace
+
+CheckQueue::CheckQueue(ArchiveCheck& archive_check, unsigned workers)
+    : archive_check_(archive_check) {
+    try {
+        for (unsigned i = 0; i < std::max(workers, 1u); ++i)
+            workers_.emplace_back([this] { work(); });
+    } catch (...) {
+        stop_workers();
+        throw;
+    }
+}
+
+CheckQueue::~CheckQueue() {
+    stop_workers();
+}
+
+void CheckQueue::stop_workers() {
+    abandon();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_ready_.notify_all();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) worker.join();
+    }
+}
+
+void CheckQueue::push(CheckJob job) {
+    job.done = !job.to_check;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    work_ready_.notify_one();
+}
+
+std::optional<CheckJob> CheckQueue::pop_done() {
+    std::lock_guard lock(mutex_);
+    if (jobs_.empty() || !jobs_.front().done) return std::nullopt;
+    CheckJob job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++first_index_;
+    next_index_ = std::max(next_index_, first_index_);
+    return job;
+}
+
+std::size_t CheckQueue::size() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+void CheckQueue::abandon() {
+    std::lock_guard lock(mutex_);
+    first_index_ += jobs_.size();
+    jobs_.clear();
+    next_index_ = std::max(next_index_, first_index_);
+    abandoned_below_ = first_index_;
+}
+
+void CheckQueue::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_ready_.wait(lock, [this] {
+            return stopping_ || next_index_ < first_index_ + jobs_.size();
+        });
+        if (stopping_) return;
+        const std::size_t index = next_index_++;
+        const CheckJob& job = jobs_[index - first_index_];
+        if (job.done) continue;
+        const std::string path = job.path;
+        lock.unlock();
+
+        ArchiveAnswer answer;
+        std::optional<Trouble> trouble;
+        std::exception_ptr error;
+        try {
+            answer = archive_check_.check(path, [this, index] {
+                if (index < abandoned_below_.load()) throw Abandoned{};
+            });
+        } catch (const Abandoned&) {
+        } catch (const CheckTrouble& failure) {
+            trouble = Trouble{Trouble::Kind::Archive, path, failure.what()};
+        } catch (...) {
+            error = std::current_exception();
+        }
+
+        lock.lock();
+        // An abandoned job is no longer in the queue: its result goes nowhere.
+        if (index >= first_index_) {
+            CheckJob& finished = jobs_[index - first_index_];
+            finished.answer = std::move(answer);
+            finished.trouble = std::move(trouble);
+            finished.error = error;
+            finished.done = true;
+        }
+        wake_.wake();
+    }
+}
+
+}  // namespace kestrow::engine

@@ -1,0 +1,31 @@
+#include "engine/list_recorder.h"
+
+namespace kestrow::engine {
+
+std::string not_found_line(const std::string& path) {
+    return path + ":Not Found";
+}
+
+void ListRecorder::sound(const std::string& path) {
+    lists_.append(ListId::All, path);
+    lists_.append(ListId::Ok, path);
+}
+
+void ListRecorder::damaged(const std::string& path, const std::string& reason) {
+    lists_.append(ListId::All, path);
+    lists_.append(ListId::Ng, path, reason);
+}
+
+void ListRecorder::not_found(const std::string& path) {
+    lists_.append(ListId::All, not_found_line(path));
+}
+
+void ListRecorder::unreadable(const Trouble& trouble) {
+    if (trouble.kind == Trouble::Kind::Folder) {
+        ++unreadable_folders_;
+    } else {
+        ++unopened_archives_;
+    }
+}
+
+}  // namespace kestrow::engine
