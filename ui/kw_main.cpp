@@ -17,11 +17,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "engine/host_text_rules.h"
@@ -69,30 +71,47 @@ class TForm1::IdleLookOnExit {
 public:
     explicit IdleLookOnExit(TForm1& form) : form_(form) {}
     ~IdleLookOnExit() {
-        form_.show_appended_lines();
+        form_.hold_views(false);
         form_.SetControlsEnabled(true);
         form_.btnStart->setText(kStartCaption);
         QApplication::restoreOverrideCursor();
-        form_.show_status();
         if (form_.close_requested_) {
             form_.close_requested_ = false;
             QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
+        }
+        // The views catch up last. Their failure (memory running out) must not
+        // leave a destructor: it reaches the error handler from the event loop.
+        try {
+            form_.show_appended_lines();
+            form_.show_status();
+        } catch (...) {
+            report_later(std::current_exception());
         }
     }
     IdleLookOnExit(const IdleLookOnExit&) = delete;
     IdleLookOnExit& operator=(const IdleLookOnExit&) = delete;
 
 private:
+    static void report_later(std::exception_ptr error) {
+        try {
+            QMetaObject::invokeMethod(
+                qApp, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+        } catch (...) {
+            // Not even the report could be queued: there is no memory left to tell it with.
+        }
+    }
+
     TForm1& form_;
 };
 
-TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent,
+               unsigned workers)
     : QMainWindow(parent),
       dialogs_(dialogs),
       all_model_(lists_, ListId::All),
       ok_model_(lists_, ListId::Ok),
       ng_model_(lists_, ListId::Ng),
-      checker_(lists_, archive_check, *this, engine::host_text_rules()) {
+      checker_(recorder_, archive_check, *this, engine::host_text_rules(), workers, &pause_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrow Version 1.00"));
     setFont(proportional_gothic(12));
@@ -292,9 +311,16 @@ void TForm1::btnStartClick(QObject* Sender) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     btnStart->setText(kStopCaption);
 
+    recorder_.reset_counts();
+    check_note_.clear();
+    hold_views(true);
     const IdleLookOnExit idle_look(*this);
     status_->start_check(lists_);
+    // The archives are checked by worker threads; this thread waits for them
+    // in an event loop and records their results in the order of the scan.
     checker_.SearchDir(local_bytes(edtDir->text()));
+    checker_.finish();
+    check_note_ = unreadable_note();
     show_appended_lines();
     show_status();
     // The end message shows while the window still has its checking look.
@@ -319,6 +345,11 @@ void TForm1::dispatch_events() {
     QCoreApplication::processEvents();
 }
 
+void TForm1::hold_views(bool held) {
+    for (ResultListModel* model : {&all_model_, &ok_model_, &ng_model_})
+        model->hold(held);
+}
+
 void TForm1::show_appended_lines() {
     all_model_.sync();
     ok_model_.sync();
@@ -336,7 +367,22 @@ void TForm1::show_status() {
         note = QString::fromUtf8(
             lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
     }
-    status_->show_idle(lists_, note);
+    status_->show_idle(lists_, note.isEmpty() ? check_note_ : note);
+}
+
+QString TForm1::unreadable_note() const {
+    QStringList parts;
+    const std::size_t folders = recorder_.unreadable_folders();
+    const std::size_t archives = recorder_.unopened_archives();
+    if (folders > 0) {
+        parts << (folders == 1 ? QStringLiteral("1 folder could not be read")
+                               : QStringLiteral("%1 folders could not be read").arg(folders));
+    }
+    if (archives > 0) {
+        parts << (archives == 1 ? QStringLiteral("1 archive could not be opened")
+                                : QStringLiteral("%1 archives could not be opened").arg(archives));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 void TForm1::sbDirChoiceClick() {
@@ -384,10 +430,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The check runs inside btnStartClick further down the stack: ask it to
-    // stop, and close once it has unwound.
+    // The check runs inside btnStartClick further down the stack: stop it,
+    // give up the archives being checked at once (their results would be
+    // thrown away), and close once it has unwound.
     FAbort = true;
     close_requested_ = true;
+    checker_.abandon();
     event->ignore();
 }
 

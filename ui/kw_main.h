@@ -9,7 +9,9 @@
 #include "engine/archive_check.h"
 #include "engine/check_settings.h"
 #include "engine/checker.h"
+#include "engine/list_recorder.h"
 #include "engine/result_lists.h"
+#include "ui/event_loop_pause.h"
 #include "ui/result_list_model.h"
 #include "ui/status_line.h"
 
@@ -33,8 +35,10 @@ class TfrmAbort;
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
 public:
-    // Every archive goes through `archive_check`; every dialog through `dialogs`.
-    TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent = nullptr);
+    // Every archive goes through `archive_check`, on one worker thread per
+    // processor unless `workers` says otherwise; every dialog through `dialogs`.
+    TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent = nullptr,
+           unsigned workers = engine::default_workers());
     ~TForm1() override;
 
     // Start/Stop: starts a check while idle, requests a stop while checking.
@@ -67,7 +71,10 @@ private:
     // Shows what the check appended and lets the window handle its pending events.
     void dispatch_events();
     void show_appended_lines();
+    void hold_views(bool held);
     void show_status();
+    // What the status bar says after a check that could not read everything.
+    QString unreadable_note() const;
 
     void create_menu();
     QFrame* create_settings_panel();
@@ -80,11 +87,14 @@ private:
     ResultListModel all_model_;
     ResultListModel ok_model_;
     ResultListModel ng_model_;
+    engine::ListRecorder recorder_{lists_};
+    EventLoopPause pause_;
     engine::Checker checker_;
 
     bool FAbort = false;
     bool FAutoStart = false;
     bool close_requested_ = false;
+    QString check_note_;             // shown in the status bar once the check has ended
     QElapsedTimer lines_shown_;      // since the views were last brought up to date
     qint64 show_lines_cost_ms_ = 0;  // what that took
 

@@ -46,7 +46,7 @@ void ResultListModel::sync() {
 }
 
 void ResultListModel::appended(engine::ListId list, std::size_t /*index*/) {
-    if (list != list_ || sync_posted_) return;
+    if (list != list_ || sync_posted_ || held_) return;
     sync_posted_ = true;
     QMetaObject::invokeMethod(this, &ResultListModel::sync, Qt::QueuedConnection);
 }

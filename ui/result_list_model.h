@@ -24,6 +24,10 @@ public:
     // Announces every row appended since the last announcement.
     void sync();
 
+    // While held, appended rows wait for sync(): a running check brings the
+    // views up to date at its own pace, not at every event dispatch.
+    void hold(bool held) { held_ = held; }
+
 private:
     void appended(engine::ListId list, std::size_t index) override;
     void about_to_clear(engine::ListId list) override;
@@ -33,6 +37,7 @@ private:
     engine::ListId list_;
     int shown_ = 0;             // rows the views know of
     bool sync_posted_ = false;  // a sync() is queued for the next event dispatch
+    bool held_ = false;
 };
 
 }  // namespace kestrow::ui

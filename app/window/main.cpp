@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "engine/lha_archive_check.h"
+#include "engine/open_file_limit.h"
 #include "ui/app_title.h"
 #include "ui/application.h"
 #include "ui/kw_abrt.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     using namespace kestrow;
+    engine::raise_open_file_limit();
     const QString title = ui::application_title(QString::fromLocal8Bit(argv[0]));
     ui::QtDialogs dialogs(title);
     ui::Application app(argc, argv, dialogs);

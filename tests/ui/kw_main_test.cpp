@@ -18,8 +18,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <new>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/scripted_archive_check.h"
@@ -31,10 +35,12 @@ namespace {
 const QString kFinished = QStringLiteral("終了しました");
 const QString kInterrupted = QStringLiteral("検査を中断しました");
 
-// A main window over the scripted archive test, with its controls by name.
+// A main window over the scripted archive check, with its controls by name.
 struct Window {
+    explicit Window(unsigned workers = 3) : form(fake_dialogs(), archive_check, nullptr, workers) {}
+
     ScriptedArchiveCheck archive_check;
-    TForm1 form{fake_dialogs(), archive_check};
+    TForm1 form;
 
     template <class T>
     T* get(const char* name) {
@@ -280,8 +286,8 @@ void KwMainTest::checking_look_seen_from_inside_a_check() {
     const QString folder = make_tree(dir, kSample);
     Window w;
     std::vector<Look> looks;
-    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        looks.push_back(look_of(w));
+    w.archive_check.during_check = [&](const std::string&, std::size_t, const engine::ProgressHook&) {
+        on_ui_thread(&w.form, [&] { looks.push_back(look_of(w)); });
     };
     w.check(folder);
     QCOMPARE(looks.size(), std::size_t{4});
@@ -294,11 +300,14 @@ void KwMainTest::disabled_commands_do_nothing_when_reached_during_a_check() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);
     Window w;
-    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_check.tested.size() != 2) return;
-        fake_dialogs().chooser_answer = QStringLiteral("/usr");
-        w.get<QAction>("New1")->trigger();
-        w.form.sbDirChoiceClick();
+    w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
+                                       const engine::ProgressHook&) {
+        if (ordinal != 2) return;
+        on_ui_thread(&w.form, [&] {
+            fake_dialogs().chooser_answer = QStringLiteral("/usr");
+            w.get<QAction>("New1")->trigger();
+            w.form.sbDirChoiceClick();
+        });
     };
     w.check(folder);
     QCOMPARE(w.lines("lbList1").size(), 4);
@@ -346,33 +355,69 @@ void KwMainTest::every_list_shows_its_newest_line_when_its_page_is_shown() {
 
 void KwMainTest::stop_click_during_a_check_interrupts_it_and_keeps_the_lines() {
     QStringList files;
-    for (int i = 0; i < 20; ++i)
-        files << QStringLiteral("f%1.lzh").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < 40; ++i)
+        files << QStringLiteral("f%1%2.lzh").arg(i, 2, 10, QLatin1Char('0')).arg(i % 3 ? "" : "bad");
     QTemporaryDir dir;
     const QString folder = make_tree(dir, files);
+    Window one_at_a_time(1);
+    one_at_a_time.check(folder);
+    const QStringList scan_order = one_at_a_time.lines("lbList1");
+    fake_dialogs().reset();
+
     Window w;
-    std::size_t tests_when_clicked = 0;
-    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook& progress) {
-        if (w.archive_check.tested.size() == 2) {
-            // A click that only the check's own event dispatch can deliver.
-            QTimer::singleShot(0, &w.form, [&] {
-                tests_when_clicked = w.archive_check.tested.size();
-                QTest::mouseClick(w.btnStart(), Qt::LeftButton);
-            });
-        }
-        // A long archive: the window gets its turn from inside the test.
-        QThread::msleep(40);
+    // Long archives, unevenly long: the window waits for its workers meanwhile.
+    w.archive_check.during_check = [](const std::string& path, std::size_t,
+                                      const engine::ProgressHook& progress) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + path.size() % 4 * 10));
         progress();
     };
+    // A click once the first lines are shown, as a person would make it.
+    int shown_when_clicked = -1;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (w.lines("lbList1").size() < 3) return;
+        clicker.stop();
+        shown_when_clicked = int(w.lines("lbList1").size());
+        QTest::mouseClick(w.btnStart(), Qt::LeftButton);
+    });
+    clicker.start(5);
     w.check(folder);
 
     QCOMPARE(fake_dialogs().messages, std::vector<QString>{kInterrupted});
-    QVERIFY(tests_when_clicked >= 2);
-    // The archive being tested when the click came is finished; nothing after it.
-    QCOMPARE(w.archive_check.tested.size(), tests_when_clicked);
-    QCOMPARE(w.lines("lbList1").size(), qsizetype(tests_when_clicked));
-    QCOMPARE(w.lines("lbList2").size(), qsizetype(tests_when_clicked));
+    QVERIFY(shown_when_clicked >= 3);
+    // The lists hold what a one-at-a-time check stopped at that point holds:
+    // the first lines of the scan, each in OK or NG, none after them.
+    const QStringList all = w.lines("lbList1");
+    QVERIFY2(all.size() >= shown_when_clicked && all.size() < scan_order.size(),
+             qPrintable(QString::number(all.size())));
+    QCOMPARE(all, scan_order.mid(0, all.size()));
+    QCOMPARE(w.lines("lbList2").size() + w.lines("lbList3").size(), all.size());
+    QVERIFY(is_subsequence(w.lines("lbList3"), all));
     verify_idle(w);
+}
+
+void KwMainTest::results_keep_the_scan_order_whatever_the_workers() {
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        files << QStringLiteral("f%1.lzh").arg(i) << QStringLiteral("d%1/g%1bad.lzh").arg(i)
+              << QStringLiteral("d%1/e/h%1.lzh").arg(i);
+    }
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, files);
+    Window one_at_a_time(1);
+    one_at_a_time.check(folder);
+    for (unsigned workers : {2u, 5u}) {
+        Window w(workers);
+        // Checks end out of order.
+        w.archive_check.during_check = [](const std::string& path, std::size_t,
+                                          const engine::ProgressHook&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(path.size() % 5));
+        };
+        w.check(folder);
+        for (const char* list : {"lbList1", "lbList2", "lbList3"})
+            QCOMPARE(w.lines(list), one_at_a_time.lines(list));
+    }
+    QCOMPARE(one_at_a_time.lines("lbList1").size(), 36);
 }
 
 void KwMainTest::two_checks_in_a_row_append() {
@@ -408,20 +453,88 @@ void KwMainTest::new_clears_all_three_lists_and_keeps_the_page() {
     QCOMPARE(w.list("lbList1")->currentIndex().row(), 3);
 }
 
-void KwMainTest::error_inside_the_scan_restores_idle_and_reaches_the_error_handler() {
+void KwMainTest::error_inside_the_check_restores_idle_and_reaches_the_error_handler_data() {
+    QTest::addColumn<bool>("in_worker");
+    QTest::newRow("inside an archive check, on a worker") << true;
+    QTest::newRow("inside the scan, while a view takes new lines") << false;
+}
+
+void KwMainTest::error_inside_the_check_restores_idle_and_reaches_the_error_handler() {
+    QFETCH(bool, in_worker);
+    QStringList files;
+    for (int i = 0; i < 30; ++i)
+        files << QStringLiteral("f%1.lzh").arg(i);
     QTemporaryDir dir;
-    const QString folder = make_tree(dir, kSample);
+    const QString folder = make_tree(dir, files);
     Window w;
-    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_check.tested.size() == 2) throw std::runtime_error("行を挿入できません");
-    };
+    if (in_worker) {
+        w.archive_check.during_check = [](const std::string& path, std::size_t,
+                                          const engine::ProgressHook&) {
+            if (path.ends_with("/f7.lzh")) throw std::runtime_error("行を挿入できません");
+        };
+    } else {
+        // The window's own thread brings a view up to date and fails.
+        bool thrown = false;
+        QObject::connect(w.list("lbList1")->model(), &QAbstractItemModel::rowsInserted, [thrown]() mutable {
+            if (thrown) return;
+            thrown = true;
+            throw std::runtime_error("行を挿入できません");
+        });
+    }
     w.check(folder);
     QCOMPARE(fake_dialogs().errors, std::vector<QString>{"行を挿入できません."});
     QVERIFY(fake_dialogs().messages.empty());
     verify_idle(w);
-    // The lines appended before the error stay: the failing path stands in ALL only.
-    QCOMPARE(w.lines("lbList1").size(), 2);
-    QCOMPARE(w.lines("lbList2").size() + w.lines("lbList3").size(), 1);
+    // The lines told before the error stay, each path in ALL and in OK.
+    const QStringList all = w.lines("lbList1");
+    QCOMPARE(w.lines("lbList2"), all);
+    if (in_worker) {
+        QVERIFY(all.size() < files.size());
+        QVERIFY(!all.contains(folder + "/f7.lzh"));
+    }
+
+    // Nothing of the failed check turns up in the next one.
+    w.archive_check.during_check = nullptr;
+    w.get<QAction>("New1")->trigger();
+    fake_dialogs().reset();
+    w.check(folder);
+    QCOMPARE(fake_dialogs().messages, std::vector<QString>{kFinished});
+    QCOMPARE(w.lines("lbList1").size(), files.size());
+}
+
+// A view that cannot take the last lines while the idle look comes back (memory
+// runs out): the window is idle again, the error reaches the error handler,
+// and the program goes on.
+void KwMainTest::idle_look_comes_back_when_the_views_fail_to_catch_up() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, {"a.lzh", "b.lzh", "c.lzh"});
+    Window one_at_a_time(1);
+    one_at_a_time.check(folder);
+    const QStringList order = one_at_a_time.lines("lbList1");
+    fake_dialogs().reset();
+
+    // The first archive takes long, the third fails: the first two results are
+    // told together with the failure, and wait for the views when it leaves.
+    Window w(2);
+    w.archive_check.during_check = [&](const std::string& path, std::size_t,
+                                       const engine::ProgressHook&) {
+        const QString name = QString::fromStdString(path);
+        if (name == order[0]) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (name == order[2]) throw std::runtime_error("行を挿入できません");
+    };
+    bool fail_views = true;
+    QObject::connect(w.list("lbList2")->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (fail_views && w.btnStart()->text() == QStringLiteral("検査開始")) {
+            fail_views = false;
+            throw std::bad_alloc();
+        }
+    });
+    w.check(folder);
+    verify_idle(w);
+    QVERIFY(!fail_views);
+    QTRY_COMPARE(fake_dialogs().errors.size(), std::size_t{2});
+    QCOMPARE(fake_dialogs().errors[0], QStringLiteral("行を挿入できません."));
+    QCOMPARE(fake_dialogs().errors[1], QStringLiteral("メモリが不足しています."));
 }
 
 void KwMainTest::exit_and_the_close_box_close_the_window_when_idle() {
@@ -434,18 +547,36 @@ void KwMainTest::exit_and_the_close_box_close_the_window_when_idle() {
     QVERIFY(fake_dialogs().messages.empty());
 }
 
-void KwMainTest::closing_during_a_check_stops_it_then_closes() {
+// An archive that would take hours: closing the window gives it up at once.
+void KwMainTest::closing_during_a_check_abandons_the_archive_and_closes() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);
     Window w;
     w.form.show();
-    bool closed_at_once = true;
-    w.archive_check.during_test = [&](const std::string&, const engine::ProgressHook&) {
-        if (w.archive_check.tested.size() == 1) closed_at_once = w.form.close();
+    std::atomic<bool> endless_started{false};
+    w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
+                                       const engine::ProgressHook& progress) {
+        if (ordinal != 1) return;
+        endless_started = true;
+        while (true) {
+            progress();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     };
+    bool closed_at_once = true;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!endless_started) return;
+        closer.stop();
+        closed_at_once = w.form.close();
+    });
+    closer.start(5);
+    QElapsedTimer clock;
+    clock.start();
     w.check(folder);
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(endless_started);
     QVERIFY(!closed_at_once);
-    QCOMPARE(w.archive_check.tested.size(), std::size_t{1});
     QVERIFY(fake_dialogs().messages.empty());  // no box left behind
     verify_idle(w);
     QTRY_VERIFY(!w.form.isVisible());
@@ -454,22 +585,26 @@ void KwMainTest::closing_during_a_check_stops_it_then_closes() {
 void KwMainTest::status_bar_shows_progress_totals_and_the_ng_reason() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, {"a.lzh", "b_bad.lzh", "c.lzh"});
-    Window w;
+    Window w(1);
     auto* message = w.get<QLabel>("statusMessage");
     auto* counts = w.get<QLabel>("statusCounts");
     QStringList messages_seen;
     QStringList counts_seen;
-    w.archive_check.during_test = [&](const std::string& path,
-                                     const engine::ProgressHook& progress) {
-        QThread::msleep(40);
+    w.archive_check.during_check = [&](const std::string&, std::size_t,
+                                       const engine::ProgressHook& progress) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
         progress();
-        messages_seen << message->text();
-        counts_seen << counts->text();
-        QCOMPARE(message->text(), QString::fromStdString(path));
+        on_ui_thread(&w.form, [&] {
+            messages_seen << message->text();
+            counts_seen << counts->text();
+        });
     };
     w.check(folder);
     QCOMPARE(messages_seen.size(), 3);
-    QVERIFY2(counts_seen.last().startsWith(QStringLiteral("ALL 3   OK ")),
+    // While checking: the newest path in ALL, the counts so far and the rate.
+    const QStringList all = w.lines("lbList1");
+    QCOMPARE(messages_seen.last(), all.value(1));
+    QVERIFY2(counts_seen.last().startsWith(QStringLiteral("ALL 2   OK ")),
              qPrintable(counts_seen.last()));
     QVERIFY2(counts_seen.last().contains(QStringLiteral("files/s")),
              qPrintable(counts_seen.last()));
@@ -480,6 +615,21 @@ void KwMainTest::status_bar_shows_progress_totals_and_the_ng_reason() {
     QCOMPARE(message->text(), QStringLiteral("fake damage in b_bad.lzh"));
     w.get<QTabWidget>("PageControl1")->setCurrentIndex(0);
     QCOMPARE(message->text(), QString());
+}
+
+void KwMainTest::status_bar_counts_the_folders_that_could_not_be_read() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, {"a.lzh"});
+    Window w;
+    w.check(folder + "/missing");
+    QCOMPARE(fake_dialogs().messages, std::vector<QString>{kFinished});
+    QVERIFY(w.lines("lbList1").isEmpty());
+    QCOMPARE(w.get<QLabel>("statusMessage")->text(), QStringLiteral("1 folder could not be read"));
+
+    // The next check starts its count afresh.
+    w.check(folder);
+    QCOMPARE(w.lines("lbList1").size(), 1);
+    QCOMPARE(w.get<QLabel>("statusMessage")->text(), QString());
 }
 
 void KwMainTest::folder_chooser_data() {

@@ -19,12 +19,16 @@ private slots:
     void end_message_shows_in_the_checking_look_only_for_btnStart();
     void every_list_shows_its_newest_line_when_its_page_is_shown();
     void stop_click_during_a_check_interrupts_it_and_keeps_the_lines();
+    void results_keep_the_scan_order_whatever_the_workers();
     void two_checks_in_a_row_append();
     void new_clears_all_three_lists_and_keeps_the_page();
-    void error_inside_the_scan_restores_idle_and_reaches_the_error_handler();
+    void error_inside_the_check_restores_idle_and_reaches_the_error_handler_data();
+    void error_inside_the_check_restores_idle_and_reaches_the_error_handler();
+    void idle_look_comes_back_when_the_views_fail_to_catch_up();
     void exit_and_the_close_box_close_the_window_when_idle();
-    void closing_during_a_check_stops_it_then_closes();
+    void closing_during_a_check_abandons_the_archive_and_closes();
     void status_bar_shows_progress_totals_and_the_ng_reason();
+    void status_bar_counts_the_folders_that_could_not_be_read();
     void folder_chooser_data();
     void folder_chooser();
 };
