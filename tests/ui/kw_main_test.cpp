@@ -41,6 +41,7 @@ struct Window {
 
     ScriptedArchiveCheck archive_check;
     TForm1 form;
+    UiThreadCalls ui;
 
     template <class T>
     T* get(const char* name) {
@@ -287,7 +288,7 @@ void KwMainTest::checking_look_seen_from_inside_a_check() {
     Window w;
     std::vector<Look> looks;
     w.archive_check.during_check = [&](const std::string&, std::size_t, const engine::ProgressHook&) {
-        on_ui_thread(&w.form, [&] { looks.push_back(look_of(w)); });
+        w.ui.call([&] { looks.push_back(look_of(w)); });
     };
     w.check(folder);
     QCOMPARE(looks.size(), std::size_t{4});
@@ -303,7 +304,7 @@ void KwMainTest::disabled_commands_do_nothing_when_reached_during_a_check() {
     w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
                                        const engine::ProgressHook&) {
         if (ordinal != 2) return;
-        on_ui_thread(&w.form, [&] {
+        w.ui.call([&] {
             fake_dialogs().chooser_answer = QStringLiteral("/usr");
             w.get<QAction>("New1")->trigger();
             w.form.sbDirChoiceClick();
@@ -594,7 +595,7 @@ void KwMainTest::status_bar_shows_progress_totals_and_the_ng_reason() {
                                        const engine::ProgressHook& progress) {
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
         progress();
-        on_ui_thread(&w.form, [&] {
+        w.ui.call([&] {
             messages_seen << message->text();
             counts_seen << counts->text();
         });

@@ -1,11 +1,12 @@
 // An archive check that reads no file: a name holding "bad" is damaged, any
 // other is sound, and a test can run code from inside each check. Checks run
 // on the window's worker threads: code that touches the window goes through
-// on_ui_thread().
+// UiThreadCalls.
 #pragma once
 
-#include <QMetaObject>
 #include <QObject>
+#include <QTimer>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -48,11 +49,50 @@ private:
     std::vector<std::string> tested_;
 };
 
-// Runs `code` on the thread of `context` (the window's) and waits for it: the
-// window's thread handles it while it waits for the workers.
-template <class Code>
-void on_ui_thread(QObject* context, Code code) {
-    QMetaObject::invokeMethod(context, code, Qt::BlockingQueuedConnection);
-}
+// Code that checks on the worker threads hand to the window's thread, which
+// runs it while it waits for them: a timer of that thread polls for it. The
+// hand-over goes through a std::mutex, so that ThreadSanitizer sees it.
+class UiThreadCalls {
+public:
+    UiThreadCalls() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { run_pending(); });
+        poll_.start(1);
+    }
+
+    // From a worker: runs `code` on the window's thread and waits for it.
+    void call(const std::function<void()>& code) {
+        Call call{&code};
+        std::unique_lock lock(mutex_);
+        pending_.push_back(&call);
+        ran_.wait(lock, [&] { return call.done; });
+    }
+
+private:
+    struct Call {
+        const std::function<void()>* code;
+        bool done = false;
+    };
+
+    void run_pending() {
+        std::vector<Call*> calls;
+        {
+            const std::lock_guard lock(mutex_);
+            calls.swap(pending_);
+        }
+        for (Call* call : calls)
+            (*call->code)();
+        {
+            const std::lock_guard lock(mutex_);
+            for (Call* call : calls)
+                call->done = true;
+        }
+        ran_.notify_all();
+    }
+
+    QTimer poll_;
+    std::mutex mutex_;
+    std::condition_variable ran_;
+    std::vector<Call*> pending_;
+};
 
 }  // namespace kestrow::ui::test
