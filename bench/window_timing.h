@@ -23,9 +23,9 @@ public:
 };
 
 struct WindowRun {
-    double seconds = 0;       // all runs together
-    long heap_growth = 0;     // heap bytes in use after the runs, less before
-    std::size_t lines = 0;    // lines in ALL at the end
+    double seconds = 0;         // all runs together
+    long heap_growth = 0;       // heap bytes in use after the runs, less before
+    std::size_t lines = 0;      // lines in ALL at the end
     qint64 longest_gap_ms = 0;  // longest time the window handled no event
 };
 

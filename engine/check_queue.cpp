@@ -73,9 +73,8 @@ void CheckQueue::abandon() {
 void CheckQueue::work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        work_ready_.wait(lock, [this] {
-            return stopping_ || next_index_ < first_index_ + jobs_.size();
-        });
+        work_ready_.wait(lock,
+                         [this] { return stopping_ || next_index_ < first_index_ + jobs_.size(); });
         if (stopping_) return;
         const std::size_t index = next_index_++;
         const CheckJob& job = jobs_[index - first_index_];

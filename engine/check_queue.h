@@ -21,8 +21,8 @@ namespace kestrow::engine {
 
 struct CheckJob {
     std::string path;
-    bool to_check = true;     // false: the job is only an event to pass on in its turn
-    bool from_scan = false;   // found by a folder scan (the stop flag counts after it)
+    bool to_check = true;            // false: the job is only an event to pass on in its turn
+    bool from_scan = false;          // found by a folder scan (the stop flag counts after it)
     std::optional<Trouble> trouble;  // unreadable, given or found by the check
     ArchiveAnswer answer;
     std::exception_ptr error;  // an error of the program inside the check

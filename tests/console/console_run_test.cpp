@@ -260,8 +260,8 @@ TEST(ConsoleRun, FolderThatCannotBeReadIsNamedAndFailsTheRun) {
     }
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, tree.path("a.lzh") + ": OK\n");
-    EXPECT_TRUE(result.err.starts_with("kestrow-check: '" + tree.path("sub") +
-                                       "': Too many open files\n"))
+    EXPECT_TRUE(
+        result.err.starts_with("kestrow-check: '" + tree.path("sub") + "': Too many open files\n"))
         << result.err;
 }
 
@@ -274,8 +274,8 @@ TEST(ConsoleRun, FolderWithoutReadPermissionIsNamed) {
     const Outcome result = run({tree.root()}, archive);
     std::filesystem::permissions(tree.path("closed"), std::filesystem::perms::owner_all);
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.err.starts_with("kestrow-check: '" + tree.path("closed") +
-                                       "': Permission denied\n"))
+    EXPECT_TRUE(
+        result.err.starts_with("kestrow-check: '" + tree.path("closed") + "': Permission denied\n"))
         << result.err;
 }
 

@@ -14,9 +14,9 @@
 #include <system_error>
 #include <thread>
 
-#include "tests/lha/archive_builder.h"
 #include "lha/check.h"
 #include "lha/unlha.h"
+#include "tests/lha/archive_builder.h"
 
 namespace kestrow::lha {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/lha/archive_builder.h"
 #include "lha/check.h"
+#include "tests/lha/archive_builder.h"
 
 namespace kestrow::lha {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/lha/archive_builder.h"
 #include "lha/decoder.h"
 #include "lha/member_header.h"
+#include "tests/lha/archive_builder.h"
 
 namespace kestrow::lha::testing {
 

@@ -287,7 +287,8 @@ void KwMainTest::checking_look_seen_from_inside_a_check() {
     const QString folder = make_tree(dir, kSample);
     Window w;
     std::vector<Look> looks;
-    w.archive_check.during_check = [&](const std::string&, std::size_t, const engine::ProgressHook&) {
+    w.archive_check.during_check = [&](const std::string&, std::size_t,
+                                       const engine::ProgressHook&) {
         w.ui.call([&] { looks.push_back(look_of(w)); });
     };
     w.check(folder);
@@ -357,7 +358,8 @@ void KwMainTest::every_list_shows_its_newest_line_when_its_page_is_shown() {
 void KwMainTest::stop_click_during_a_check_interrupts_it_and_keeps_the_lines() {
     QStringList files;
     for (int i = 0; i < 40; ++i)
-        files << QStringLiteral("f%1%2.lzh").arg(i, 2, 10, QLatin1Char('0')).arg(i % 3 ? "" : "bad");
+        files
+            << QStringLiteral("f%1%2.lzh").arg(i, 2, 10, QLatin1Char('0')).arg(i % 3 ? "" : "bad");
     QTemporaryDir dir;
     const QString folder = make_tree(dir, files);
     Window one_at_a_time(1);
@@ -476,11 +478,12 @@ void KwMainTest::error_inside_the_check_restores_idle_and_reaches_the_error_hand
     } else {
         // The window's own thread brings a view up to date and fails.
         bool thrown = false;
-        QObject::connect(w.list("lbList1")->model(), &QAbstractItemModel::rowsInserted, [thrown]() mutable {
-            if (thrown) return;
-            thrown = true;
-            throw std::runtime_error("行を挿入できません");
-        });
+        QObject::connect(w.list("lbList1")->model(), &QAbstractItemModel::rowsInserted,
+                         [thrown]() mutable {
+                             if (thrown) return;
+                             thrown = true;
+                             throw std::runtime_error("行を挿入できません");
+                         });
     }
     w.check(folder);
     QCOMPARE(fake_dialogs().errors, std::vector<QString>{"行を挿入できません."});
