@@ -1,9 +1,13 @@
 // The window against the console checker on the same folder of archives:
 // the time of a whole check by the window (one worker, and one per
 // processor) and by kestrow-check -j1 and with its default number of jobs.
-// Each is run RUNS times, in turns, and its best time is printed.
+// Each is run RUNS times, in turns; its best wall time is printed, and its
+// best processor time (user + system, all threads), which a busy machine
+// disturbs less.
 //
 // Usage: window_vs_console FOLDER KESTROW_CHECK [RUNS]   (bench/window-vs-console makes FOLDER)
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,9 +24,39 @@
 
 namespace {
 
-// Seconds kestrow-check takes on `folder` with `options` before it.
-double time_console(const QString& program, QStringList options, const QString& folder) {
+struct Times {
+    double wall = std::numeric_limits<double>::max();
+    double processor = std::numeric_limits<double>::max();
+    void keep_best(double wall_seconds, double processor_seconds) {
+        wall = std::min(wall, wall_seconds);
+        processor = std::min(processor, processor_seconds);
+    }
+};
+
+// User + system seconds of this process (RUSAGE_SELF) or of its waited-for children.
+double processor_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void time_window(Times& times, const std::string& folder, kestrow::engine::ArchiveCheck& check,
+                 unsigned workers, std::size_t& lines, qint64& longest_gap_ms) {
+    const double before = processor_seconds(RUSAGE_SELF);
+    const auto run = kestrow::bench::time_window(folder, check, 1, workers);
+    times.keep_best(run.seconds, processor_seconds(RUSAGE_SELF) - before);
+    lines = run.lines;
+    longest_gap_ms = std::max(longest_gap_ms, run.longest_gap_ms);
+}
+
+// kestrow-check on `folder` with `options` before it.
+void time_console(Times& times, const QString& program, QStringList options,
+                  const QString& folder) {
     options << folder;
+    const double before = processor_seconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     QProcess console;
@@ -34,7 +68,8 @@ double time_console(const QString& program, QStringList options, const QString& 
         std::fprintf(stderr, "kestrow-check %s failed\n", qPrintable(options.join(' ')));
         std::exit(1);
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    times.keep_best(static_cast<double>(clock.nsecsElapsed()) / 1e9,
+                    processor_seconds(RUSAGE_CHILDREN) - before);
 }
 
 }  // namespace
@@ -53,33 +88,37 @@ int main(int argc, char** argv) {
     const unsigned processors = kestrow::engine::default_workers();
     kestrow::engine::LhaArchiveCheck library;
 
-    enum { kWindowOne, kWindowAll, kConsoleOne, kConsoleAll, kCount };
-    double best[kCount];
-    std::fill(std::begin(best), std::end(best), std::numeric_limits<double>::max());
+    Times window_one, window_all, console_one, console_all;
     std::size_t lines = 0;
     qint64 longest_gap_ms = 0;
     const QString where = QString::fromLocal8Bit(folder.c_str());
     for (int run = 0; run < runs; ++run) {
-        const auto one = kestrow::bench::time_window(folder, library, 1, 1);
-        const auto all = kestrow::bench::time_window(folder, library, 1, processors);
-        best[kWindowOne] = std::min(best[kWindowOne], one.seconds);
-        best[kWindowAll] = std::min(best[kWindowAll], all.seconds);
-        lines = all.lines;
-        longest_gap_ms = std::max({longest_gap_ms, one.longest_gap_ms, all.longest_gap_ms});
-        best[kConsoleOne] = std::min(best[kConsoleOne], time_console(program, {"-j1"}, where));
-        best[kConsoleAll] = std::min(best[kConsoleAll], time_console(program, {}, where));
+        time_window(window_one, folder, library, 1, lines, longest_gap_ms);
+        time_window(window_all, folder, library, processors, lines, longest_gap_ms);
+        time_console(console_one, program, {"-j1"}, where);
+        time_console(console_all, program, {}, where);
     }
 
-    std::printf("%zu archives, %u processors, best of %d runs\n", lines, processors, runs);
-    std::printf("  window, 1 worker           %8.2f s\n", best[kWindowOne]);
-    std::printf("  window, %u workers          %8.2f s\n", processors, best[kWindowAll]);
-    std::printf("  kestrow-check -j1          %8.2f s\n", best[kConsoleOne]);
-    std::printf("  kestrow-check (%u jobs)     %8.2f s\n", processors, best[kConsoleAll]);
-    std::printf("window / console, 1 job:   %.3f\n", best[kWindowOne] / best[kConsoleOne]);
-    std::printf("window / console, %u jobs:  %.3f\n", processors,
-                best[kWindowAll] / best[kConsoleAll]);
-    std::printf("window %u workers against kestrow-check -j1: %.2fx faster\n", processors,
-                best[kConsoleOne] / best[kWindowAll]);
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("%zu archives, %u processors, load average %.1f, best of %d runs\n", lines,
+                processors, load[0], runs);
+    std::printf("%-28s %10s %16s\n", "", "wall s", "processor s");
+    auto row = [](const std::string& name, const Times& t) {
+        std::printf("%-28s %10.2f %16.2f\n", name.c_str(), t.wall, t.processor);
+    };
+    const std::string all_jobs = std::to_string(processors);
+    row("window, 1 worker", window_one);
+    row("window, " + all_jobs + " workers", window_all);
+    row("kestrow-check -j1", console_one);
+    row("kestrow-check (" + all_jobs + " jobs)", console_all);
+    std::printf("window / console, wall: 1 job %.3f, %u jobs %.3f\n",
+                window_one.wall / console_one.wall, processors, window_all.wall / console_all.wall);
+    std::printf("window / console, processor: 1 job %.3f, %u jobs %.3f\n",
+                window_one.processor / console_one.processor, processors,
+                window_all.processor / console_all.processor);
+    std::printf("window with %u workers against kestrow-check -j1: %.2fx faster (wall)\n",
+                processors, console_one.wall / window_all.wall);
     std::printf("longest time the window handled no event: %lld ms\n",
                 static_cast<long long>(longest_gap_ms));
     return 0;
