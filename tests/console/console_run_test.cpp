@@ -248,6 +248,9 @@ private:
 // Like coreutils: what could not be read is named on standard error, the run
 // goes on, and ends with status 1 even when everything checked is sound.
 TEST(ConsoleRun, FolderThatCannotBeReadIsNamedAndFailsTheRun) {
+#ifdef KESTROW_SANITIZED
+    GTEST_SKIP() << "the sanitizers need file handles of their own to check calls";
+#endif
     TempTree tree;
     tree.file("a.lzh");
     tree.file("sub/b.lzh");
@@ -282,6 +285,9 @@ TEST(ConsoleRun, FolderWithoutReadPermissionIsNamed) {
 // An archive that cannot be opened for want of handles is not damaged: it must
 // never reach the NG list (and with it a delete batch).
 TEST(ConsoleRun, RunningOutOfHandlesIsAnErrorOfTheRunNeverNg) {
+#ifdef KESTROW_SANITIZED
+    GTEST_SKIP() << "the sanitizers need file handles of their own to check calls";
+#endif
     TempTree tree;
     tree.file("x.lzh", "whatever is in it");
     engine::LhaArchiveCheck archive;

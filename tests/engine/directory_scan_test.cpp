@@ -222,6 +222,9 @@ TEST(SearchDir, MissingStartFolderOrFileAddsNothingButIsTold) {
 // One folder open per level: with too few file handles the deeper folders
 // cannot be listed. They are told, in their place among the results.
 TEST(SearchDir, FolderThatCannotBeOpenedForWantOfHandlesIsTold) {
+#ifdef KESTROW_SANITIZED
+    GTEST_SKIP() << "the sanitizers need file handles of their own to check calls";
+#endif
     TempTree tree;
     tree.file("a/1.lzh");
     tree.file("a/b/2.lzh");

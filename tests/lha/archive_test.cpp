@@ -287,6 +287,9 @@ TEST(Archive, WhatIsNoRegularFileIsNeverOpened) {
 }
 
 TEST(Archive, RunningOutOfFileHandlesIsNoVerdict) {
+#ifdef KESTROW_SANITIZED
+    GTEST_SKIP() << "the sanitizers need file handles of their own to check calls";
+#endif
     TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
