@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "lha/decoders.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/block_streams.h"
-#include "lha/decoders.h"
 #include "tests/lha/member_input.h"
 
 namespace kestrow::lha {

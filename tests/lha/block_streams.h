@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/lha/archive_builder.h"
 #include "lha/decoder.h"
+#include "tests/lha/archive_builder.h"
 #include "tests/lha/member_input.h"
 
 namespace kestrow::lha::testing {

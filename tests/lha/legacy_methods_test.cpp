@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "lha/decoders.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/block_streams.h"
-#include "lha/decoders.h"
 #include "tests/lha/member_input.h"
 
 namespace kestrow::lha {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/lha/archive_builder.h"
-#include "tests/lha/block_streams.h"
 #include "lha/check.h"
 #include "lha/decoders.h"
+#include "tests/lha/archive_builder.h"
+#include "tests/lha/block_streams.h"
 #include "tests/lha/member_input.h"
 
 namespace kestrow::lha {
