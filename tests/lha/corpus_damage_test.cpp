@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "archive_builder.h"
+#include "corpus_manifest.h"
 #include "damage_forms.h"
 #include "lha/check.h"
 
@@ -35,18 +34,11 @@ bool is_plain(const Bytes& bytes) {
 // program stub), with their layout.
 std::vector<CorpusArchive> sound_plain_archives() {
     const std::filesystem::path corpus = KESTROW_CORPUS_DIR;
-    std::ifstream manifest(corpus / "MANIFEST.tsv");
     std::vector<CorpusArchive> archives;
-    std::string line;
-    std::getline(manifest, line);  // column names
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string file, expect;
-        std::getline(fields, file, '\t');
-        std::getline(fields, expect, '\t');
-        if (expect != "OK") continue;
-        const Bytes bytes = read_file((corpus / file).string());
-        if (is_plain(bytes)) archives.push_back({file, describe(bytes)});
+    for (const ManifestRow& row : read_manifest(corpus)) {
+        if (row.expect != "OK") continue;
+        const Bytes bytes = read_file((corpus / row.file).string());
+        if (is_plain(bytes)) archives.push_back({row.file, describe(bytes)});
     }
     return archives;
 }
