@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include "engine/host_text_rules.h"
+#include "output/list_files.h"
 #include "ui/dialogs.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
@@ -42,6 +43,11 @@ const QString kStopCaption = QStringLiteral("中止");
 const QString kFinished = QStringLiteral("終了しました");
 const QString kInterrupted = QStringLiteral("検査を中断しました");
 const QString kChooserCaption = QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択");
+const QStringList kListFileFilters = {QStringLiteral("Text Files (*.Txt)"),
+                                      QStringLiteral("All Files (*)")};
+const QStringList kDeleteFileFilters = {QStringLiteral("Batch Files (*.Bat)"),
+                                        QStringLiteral("Shell Scripts (*.sh)"),
+                                        QStringLiteral("All Files (*)")};
 
 // The designed window is 459 x 326 pixels with its frame at 96 dpi; without
 // caption, borders and menu that leaves 451 x 280 for the pages and the panel.
@@ -60,6 +66,22 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
 std::string local_bytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
+
+// Leaves a list showing its top with no line selected, also when the
+// handler it guards throws.
+class ShowTopOnExit {
+public:
+    explicit ShowTopOnExit(QListView* list) : list_(list) {}
+    ~ShowTopOnExit() {
+        list_->selectionModel()->clear();
+        list_->scrollToTop();
+    }
+    ShowTopOnExit(const ShowTopOnExit&) = delete;
+    ShowTopOnExit& operator=(const ShowTopOnExit&) = delete;
+
+private:
+    QListView* list_;
+};
 
 }  // namespace
 
@@ -147,6 +169,8 @@ void TForm1::create_menu() {
 
     connect(New1, &QAction::triggered, this,
             [this] { run_guarded(dialogs_, [this] { New1Click(); }); });
+    connect(Save1, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { Save1Click(); }); });
     connect(Exit1, &QAction::triggered, this,
             [this] { run_guarded(dialogs_, [this] { Exit1Click(); }); });
     connect(Contents2, &QAction::triggered, this,
@@ -213,6 +237,8 @@ QTabWidget* TForm1::create_pages() {
     sbDelBat = place(new QToolButton(Panel2), "sbDelBat", 8, 4, 81, 21);
     sbDelBat->setText(QStringLiteral("Make Del Bat"));
     sbDelBat->setFocusPolicy(Qt::NoFocus);
+    connect(sbDelBat, &QToolButton::clicked, this,
+            [this] { run_guarded(dialogs_, [this] { sbDelBatClick(); }); });
     lbList3 = create_list(QStringLiteral("lbList3"), ng_model_);
     auto* ng_layout = new QVBoxLayout(tsList3);
     ng_layout->addWidget(Panel2);
@@ -354,6 +380,36 @@ void TForm1::sbDirChoiceClick() {
 void TForm1::New1Click() {
     if (checking()) return;  // reached only past its disabled menu, while a check runs
     lists_.clear();
+}
+
+ListId TForm1::shown_list() const {
+    if (PageControl1->currentWidget() == tsList1) return ListId::All;
+    if (PageControl1->currentWidget() == tsList2) return ListId::Ok;
+    return ListId::Ng;
+}
+
+void TForm1::Save1Click() {
+    if (checking()) return;  // reached only past its disabled menu, while a check runs
+    static const QString kNames[] = {QStringLiteral("LhaList.Txt"), QStringLiteral("LhaOK.Txt"),
+                                     QStringLiteral("LhaNG.Txt")};
+    const SaveFileRequest SaveDialog1{kNames[static_cast<int>(shown_list())], kListFileFilters, {}};
+    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog1);
+    if (!chosen) return;
+    // The page shown now decides which list is written.
+    output::write_list_file(local_bytes(*chosen), lists_.lines(shown_list()));
+}
+
+void TForm1::sbDelBatClick() {
+    // The NG lines present when the button was pressed: a running check may
+    // add lines while the dialog is open, and they are not part of this batch.
+    const std::vector<std::string> ng_lines = lists_.lines(ListId::Ng);
+    const SaveFileRequest SaveDialog2{SaveDialog2_file_name_, kDeleteFileFilters,
+                                      QStringLiteral("bat")};
+    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog2);
+    if (!chosen) return;
+    SaveDialog2_file_name_ = *chosen;
+    const ShowTopOnExit top(lbList3);
+    output::write_delete_file(local_bytes(*chosen), ng_lines);
 }
 
 void TForm1::Exit1Click() {

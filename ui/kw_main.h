@@ -42,6 +42,11 @@ public:
     void btnStartClick(QObject* Sender);
     void sbDirChoiceClick();
     void New1Click();
+    // File > Save: writes the list of the page shown to a text file.
+    void Save1Click();
+    // Make Del Bat: writes a delete command for every NG line to a batch file
+    // (or a shell script); the NG list stays as it was.
+    void sbDelBatClick();
     void Exit1Click();
     void Contents2Click();
     void About1Click();
@@ -63,6 +68,7 @@ private:
     void FormCreate();
     void SetControlsEnabled(bool enabled);
     bool checking() const;
+    engine::ListId shown_list() const;
 
     // Shows what the check appended and lets the window handle its pending events.
     void dispatch_events();
@@ -113,6 +119,7 @@ private:
     QListView* lbList3 = nullptr;
     QWidget* Panel2 = nullptr;
     QToolButton* sbDelBat = nullptr;
+    QString SaveDialog2_file_name_ = QStringLiteral("LhaDel.bat");  // offered by Make Del Bat
 
     std::unique_ptr<StatusLine> status_;
 };

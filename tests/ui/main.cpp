@@ -7,6 +7,7 @@
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/help_test.h"
 #include "tests/ui/kw_main_test.h"
+#include "tests/ui/list_output_test.h"
 #include "tests/ui/real_check_test.h"
 #include "ui/application.h"
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     {
         test::HelpTest help;
         failures += QTest::qExec(&help, argc, argv);
+    }
+    {
+        test::ListOutputTest output;
+        failures += QTest::qExec(&output, argc, argv);
     }
     {
         test::RealCheckTest real;
