@@ -5,6 +5,7 @@
 
 #include "console_options.h"
 #include "console_report.h"
+#include "console_save.h"
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
@@ -42,16 +43,21 @@ int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::
     ConsoleReport report(out, options.quiet, terminal.progress ? &err : nullptr, terminal.width);
     const OptionSettings settings(options);
     const engine::TextRules rules = engine::host_text_rules();
+    // The lines are kept only when files are to be written from them.
+    engine::ResultLists kept;
+    KeepingSink keeping(report, kept);
+    engine::ResultSink& sink =
+        saves_lists(options) ? static_cast<engine::ResultSink&>(keeping) : report;
 
     std::unique_ptr<engine::Checker> checker;
     OrderedChecker* ordered = nullptr;
     if (options.jobs > 1) {
         auto parallel = std::make_unique<OrderedChecker>(
-            report, archive_test, settings, rules, options.jobs, kWindowPerWorker * options.jobs);
+            sink, archive_test, settings, rules, options.jobs, kWindowPerWorker * options.jobs);
         ordered = parallel.get();
         checker = std::move(parallel);
     } else {
-        checker = std::make_unique<engine::Checker>(report, archive_test, settings, rules);
+        checker = std::make_unique<engine::Checker>(sink, archive_test, settings, rules);
     }
     if (terminal.progress) checker->set_idle_hook([&report] { report.show_progress(); });
 
@@ -66,6 +72,7 @@ int check_paths(const Options& options, engine::ArchiveTest& archive_test, std::
     }
     if (ordered != nullptr) ordered->finish();
     report.finish();
+    save_lists(options, kept);
 
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     err << kProgram << ": " << report.summary(seconds.count()) << '\n';
