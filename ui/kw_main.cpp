@@ -9,10 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,14 +22,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/file_search.h"
 #include "engine/host_text_rules.h"
 #include "output/list_files.h"
 #include "ui/dialogs.h"
+#include "ui/display_text.h"
 #include "ui/error_handler.h"
+#include "ui/file_name_bytes.h"
 #include "ui/fonts.h"
 #include "ui/help_file.h"
 #include "ui/kw_abrt.h"
 #include "ui/local_file_url.h"
+#include "ui/path_edit.h"
 
 namespace kestrow::ui {
 namespace {
@@ -65,6 +67,15 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
 
 std::string local_bytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
+}
+
+// The process's current folder as bytes; empty when it has been removed.
+std::string current_folder_or_none() {
+    try {
+        return engine::current_folder();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 // Leaves a list showing its top with no line selected, also when the
@@ -188,7 +199,7 @@ QFrame* TForm1::create_settings_panel() {
 
     Directory = place(new QLabel(QStringLiteral("Directory"), Panel1), "Directory", 8, 8, 50, 13);
     Directory->adjustSize();
-    edtDir = place(new QLineEdit(Panel1), "edtDir", 60, 4, 121, 20);
+    edtDir = place(new PathEdit(Panel1), "edtDir", 60, 4, 121, 20);
     // Fonts wider than the designed one would make the label touch edtDir: it
     // then moves left just enough to keep a small gap.
     const int label_room = edtDir->x() - 4;
@@ -206,6 +217,10 @@ QFrame* TForm1::create_settings_panel() {
     cbExt->setEditable(true);
     cbExt->addItems({QStringLiteral("*.lzh"), QStringLiteral("*.*")});
     cbExt->setCurrentText(QStringLiteral("*.lzh"));
+    // The scan gets the mask as typed: no completion from the items, and
+    // Enter does not add the text to them.
+    cbExt->setCompleter(nullptr);
+    cbExt->setInsertPolicy(QComboBox::NoInsert);
     btnStart = place(new QPushButton(kStartCaption, Panel1), "btnStart", 356, 16, 75, 25);
 
     connect(btnStart, &QPushButton::clicked, this,
@@ -280,7 +295,7 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
 void TForm1::FormCreate() {
     FAutoStart = false;
     PageControl1->setCurrentWidget(tsList1);
-    edtDir->setText(QDir::toNativeSeparators(QDir::currentPath()));
+    edtDir->set_path(current_folder_or_none());
 }
 
 std::string TForm1::mask_text() const {
@@ -320,7 +335,7 @@ void TForm1::btnStartClick(QObject* Sender) {
 
     const IdleLookOnExit idle_look(*this);
     status_->start_check(lists_);
-    checker_.SearchDir(local_bytes(edtDir->text()));
+    checker_.SearchDir(edtDir->path());
     show_appended_lines();
     show_status();
     // The end message shows while the window still has its checking look.
@@ -359,8 +374,7 @@ void TForm1::show_status() {
     QString note;
     const QModelIndex selected_ng = lbList3->currentIndex();
     if (PageControl1->currentWidget() == tsList3 && selected_ng.isValid()) {
-        note = QString::fromUtf8(
-            lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
+        note = display_text(lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
     }
     status_->show_idle(lists_, note);
 }
@@ -370,11 +384,16 @@ void TForm1::sbDirChoiceClick() {
     // The chooser opens at the folder in edtDir when there is one, else at the
     // process's current folder; it returns the folder without a trailing
     // separator (the root keeps its own).
-    const QFileInfo typed(edtDir->text());
-    const QString start = typed.isDir() ? typed.absoluteFilePath() : QDir::currentPath();
-    const std::optional<QString> chosen = dialogs_.choose_directory(this, kChooserCaption, start);
+    std::string start = edtDir->path();
+    if (!engine::names_existing_folder(start)) {
+        start = current_folder_or_none();
+    } else if (!start.starts_with('/')) {
+        start = current_folder_or_none() + '/' + start;
+    }
+    const std::optional<QString> chosen =
+        dialogs_.choose_directory(this, kChooserCaption, qt_openable_folder(start));
     if (!chosen) return;
-    edtDir->setText(QDir::toNativeSeparators(QDir::cleanPath(*chosen)));
+    edtDir->set_path(path_bytes(QDir::cleanPath(*chosen)));
 }
 
 void TForm1::New1Click() {
@@ -396,7 +415,7 @@ void TForm1::Save1Click() {
     const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog1);
     if (!chosen) return;
     // The page shown now decides which list is written.
-    output::write_list_file(local_bytes(*chosen), lists_.lines(shown_list()));
+    output::write_list_file(path_bytes(*chosen), lists_.lines(shown_list()));
 }
 
 void TForm1::sbDelBatClick() {
@@ -409,7 +428,7 @@ void TForm1::sbDelBatClick() {
     if (!chosen) return;
     SaveDialog2_file_name_ = *chosen;
     const ShowTopOnExit top(lbList3);
-    output::write_delete_file(local_bytes(*chosen), ng_lines);
+    output::write_delete_file(path_bytes(*chosen), ng_lines);
 }
 
 void TForm1::Exit1Click() {

@@ -18,7 +18,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -29,6 +28,7 @@ namespace kestrow::ui {
 
 class Dialogs;
 class TfrmAbort;
+class PathEdit;
 
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
@@ -104,7 +104,7 @@ private:
 
     QFrame* Panel1 = nullptr;
     QLabel* Directory = nullptr;
-    QLineEdit* edtDir = nullptr;
+    PathEdit* edtDir = nullptr;
     QToolButton* sbDirChoice = nullptr;
     QCheckBox* chkSubDir = nullptr;
     QComboBox* cbExt = nullptr;

@@ -25,7 +25,9 @@ std::optional<QString> QtDialogs::choose_directory(QWidget* parent, const QStrin
                                                    const QString& start) {
     // QFileDialog leaves the process's current folder alone, so relative paths
     // typed later still resolve against the folder the program started in.
-    const QString chosen = QFileDialog::getExistingDirectory(parent, caption, start);
+    // Read-only: the chooser offers no folder creation (nor renaming or deleting).
+    const QString chosen = QFileDialog::getExistingDirectory(
+        parent, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }

@@ -5,6 +5,7 @@
 #include "tests/ui/about_box_test.h"
 #include "tests/ui/dialogs_test.h"
 #include "tests/ui/fake_dialogs.h"
+#include "tests/ui/file_names_test.h"
 #include "tests/ui/help_test.h"
 #include "tests/ui/kw_main_test.h"
 #include "tests/ui/list_output_test.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     {
         test::ListOutputTest output;
         failures += QTest::qExec(&output, argc, argv);
+    }
+    {
+        test::FileNamesTest names;
+        failures += QTest::qExec(&names, argc, argv);
     }
     {
         test::RealCheckTest real;
