@@ -3,10 +3,19 @@
 #include "engine/directory_scan.h"
 #include "engine/file_search.h"
 
+#include <stdexcept>
+
 namespace kestrow::engine {
 
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
-    const std::string current = needs_current_folder(path, rules) ? current_folder() : "";
+    std::string current;
+    if (needs_current_folder(path, rules)) {
+        try {
+            current = current_folder();
+        } catch (const std::runtime_error&) {
+            return {path, false};  // the current folder is gone, and what it held with it
+        }
+    }
     NamedPath named;
     named.path = full_path(path, current, rules);
     named.exists = names_existing_file(named.path);

@@ -7,16 +7,21 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,7 +124,8 @@ private:
     TForm1& form_;
 };
 
-TForm1::TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test,
+               const std::vector<std::string>& arguments, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
       all_model_(lists_, ListId::All),
@@ -154,7 +160,7 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* par
     move(35, 103);
     resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +
                              statusBar()->sizeHint().height());
-    FormCreate();
+    FormCreate(arguments);
     show_status();
 }
 
@@ -292,10 +298,80 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
     return list;
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate(const std::vector<std::string>& arguments) {
     FAutoStart = false;
     PageControl1->setCurrentWidget(tsList1);
-    edtDir->set_path(current_folder_or_none());
+    if (arguments.empty()) {
+        edtDir->set_path(current_folder_or_none());
+    } else {
+        if (engine::names_existing_folder(arguments[0])) {
+            edtDir->set_path(arguments[0]);
+            FAutoStart = true;
+        } else {
+            checker_.CheckFile(arguments[0]);
+            show_appended_lines();
+        }
+        if (arguments.size() >= 2) cbExt->setCurrentText(QFile::decodeName(arguments[1].c_str()));
+    }
+    // Dropped items are handled by the window, also where they land on an edit.
+    setAcceptDrops(true);
+    edtDir->setAcceptDrops(false);
+    cbExt->lineEdit()->setAcceptDrops(false);
+}
+
+void TForm1::FormActivate() {
+    // Cleared first: the check dispatches events, and a later activation
+    // during it must not start (or stop) anything.
+    const bool auto_start = FAutoStart;
+    FAutoStart = false;
+    if (auto_start) btnStartClick(btnStart);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        run_guarded(dialogs_, [this] { FormActivate(); });
+    }
+    return handled;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    // The path as the file system's bytes: taken from the URL's percent
+    // encoding, never through text.
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        paths.push_back(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    }
+    event->acceptProposedAction();
+    // Checked once the drop itself has ended, so that the program the items
+    // came from is not kept waiting.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { run_guarded(dialogs_, [this, &paths] { WMDropFiles(paths); }); },
+        Qt::QueuedConnection);
+}
+
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+    FAbort = false;
+    for (const std::string& path : paths) {
+        if (engine::names_existing_folder(path)) {
+            edtDir->set_path(path);
+            btnStartClick(this);
+        } else {
+            checker_.CheckFile(path);
+            show_appended_lines();
+            show_status();
+        }
+        if (FAbort) break;
+    }
+    dialogs_.show_message(FAbort ? kInterrupted : kFinished);
 }
 
 std::string TForm1::mask_text() const {

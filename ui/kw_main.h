@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/archive_test.h"
 #include "engine/check_settings.h"
@@ -33,8 +35,12 @@ class PathEdit;
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
 public:
-    // Every archive goes through `archive_test`; every dialog through `dialogs`.
-    TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test, QWidget* parent = nullptr);
+    // Every archive goes through `archive_test`; every dialog through
+    // `dialogs`. `arguments` are the command line's after the program's name,
+    // as bytes: a folder to check once the window is first activated, or a
+    // file to check at once; then a mask.
+    TForm1(Dialogs& dialogs, engine::ArchiveTest& archive_test,
+           const std::vector<std::string>& arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Start/Stop: starts a check while idle, requests a stop while checking.
@@ -54,8 +60,15 @@ public:
     // The about box About1Click shows; it outlives the window.
     void set_about_box(TfrmAbort& box);
 
+    // Checks dropped items in order: a folder through btnStartClick (with the
+    // window as Sender), anything else with CheckFile; one message at the end.
+    void WMDropFiles(const std::vector<std::string>& paths);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class IdleLookOnExit;
@@ -65,7 +78,8 @@ private:
     bool sub_dirs() const override;
     bool abort_requested() const override;
 
-    void FormCreate();
+    void FormCreate(const std::vector<std::string>& arguments);
+    void FormActivate();
     void SetControlsEnabled(bool enabled);
     bool checking() const;
     engine::ListId shown_list() const;

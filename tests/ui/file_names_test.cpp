@@ -17,48 +17,6 @@
 #include "ui/display_text.h"
 
 namespace kestrow::ui::test {
-namespace {
-
-namespace fs = std::filesystem;
-
-// "テスト" and "検査" in Shift-JIS: not valid UTF-8.
-const std::string kShiftJisFolder = "\x83\x65\x83\x58\x83\x67";
-const std::string kShiftJisFile = "\x8C\x9F\x8D\xB8 bad.lzh";
-
-// A temporary folder holding the Shift-JIS folder with two archives; removed
-// with std::filesystem, which takes names as bytes.
-struct ShiftJisTree {
-    QTemporaryDir base;
-    std::string folder = base.path().toStdString() + "/" + kShiftJisFolder;
-    ShiftJisTree() {
-        fs::create_directory(folder);
-        std::ofstream(folder + "/" + kShiftJisFile).put('x');
-        std::ofstream(folder + "/good.lzh").put('x');
-    }
-    ~ShiftJisTree() { fs::remove_all(folder); }
-    std::set<std::string> files() const {
-        return {folder + "/" + kShiftJisFile, folder + "/good.lzh"};
-    }
-};
-
-// Runs with the current folder at `folder` while it lives.
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~InFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
-
-std::set<std::string> tested(const Window& w) {
-    return {w.archive_test.tested.begin(), w.archive_test.tested.end()};
-}
-
-}  // namespace
-
 void FileNamesTest::init() {
     fake_dialogs().reset();
 }

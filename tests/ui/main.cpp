@@ -10,6 +10,7 @@
 #include "tests/ui/kw_main_test.h"
 #include "tests/ui/list_output_test.h"
 #include "tests/ui/real_check_test.h"
+#include "tests/ui/start_up_test.h"
 #include "ui/application.h"
 
 namespace kestrow::ui::test {
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     {
         test::FileNamesTest names;
         failures += QTest::qExec(&names, argc, argv);
+    }
+    {
+        test::StartUpTest start_up;
+        failures += QTest::qExec(&start_up, argc, argv);
     }
     {
         test::RealCheckTest real;

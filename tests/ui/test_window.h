@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/scripted_archive_test.h"
@@ -20,6 +25,11 @@ namespace kestrow::ui::test {
 
 // A main window over the scripted archive test, with its controls by name.
 struct Window {
+    Window() = default;
+    // Started with these command-line arguments.
+    explicit Window(const std::vector<std::string>& arguments)
+        : form(fake_dialogs(), archive_test, arguments) {}
+
     ScriptedArchiveTest archive_test;
     TForm1 form{fake_dialogs(), archive_test};
 
@@ -54,6 +64,43 @@ inline QString make_tree(const QTemporaryDir& dir, const QStringList& files) {
         QFile(path).open(QIODevice::WriteOnly);
     }
     return dir.path();
+}
+
+// "テスト" and "検査" in Shift-JIS: not valid UTF-8.
+inline const std::string kShiftJisFolder = "\x83\x65\x83\x58\x83\x67";
+inline const std::string kShiftJisFile = "\x8C\x9F\x8D\xB8 bad.lzh";
+
+// A temporary folder holding the Shift-JIS folder with two archives; removed
+// with std::filesystem, which takes names as bytes.
+struct ShiftJisTree {
+    QTemporaryDir base;
+    std::string folder = base.path().toStdString() + "/" + kShiftJisFolder;
+    ShiftJisTree() {
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder + "/" + kShiftJisFile).put('x');
+        std::ofstream(folder + "/good.lzh").put('x');
+    }
+    ~ShiftJisTree() { std::filesystem::remove_all(folder); }
+    std::set<std::string> files() const {
+        return {folder + "/" + kShiftJisFile, folder + "/good.lzh"};
+    }
+};
+
+// Runs with the current folder at `folder` while it lives.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The paths the window handed to the archive test.
+inline std::set<std::string> tested(const Window& w) {
+    return {w.archive_test.tested.begin(), w.archive_test.tested.end()};
 }
 
 }  // namespace kestrow::ui::test
