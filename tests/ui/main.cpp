@@ -22,41 +22,27 @@ FakeDialogs& fake_dialogs() {
 
 }  // namespace kestrow::ui::test
 
+namespace {
+
+template <class Test>
+int run(int argc, char** argv) {
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace kestrow::ui;
     Application app(argc, argv, test::fake_dialogs());
     int failures = 0;
-    {
-        test::DialogsTest dialogs;
-        failures += QTest::qExec(&dialogs, argc, argv);
-    }
-    {
-        test::KwMainTest window;
-        failures += QTest::qExec(&window, argc, argv);
-    }
-    {
-        test::AboutBoxTest about;
-        failures += QTest::qExec(&about, argc, argv);
-    }
-    {
-        test::HelpTest help;
-        failures += QTest::qExec(&help, argc, argv);
-    }
-    {
-        test::ListOutputTest output;
-        failures += QTest::qExec(&output, argc, argv);
-    }
-    {
-        test::FileNamesTest names;
-        failures += QTest::qExec(&names, argc, argv);
-    }
-    {
-        test::StartUpTest start_up;
-        failures += QTest::qExec(&start_up, argc, argv);
-    }
-    {
-        test::RealCheckTest real;
-        failures += QTest::qExec(&real, argc, argv);
-    }
+    failures += run<test::DialogsTest>(argc, argv);
+    failures += run<test::KwMainTest>(argc, argv);
+    failures += run<test::AboutBoxTest>(argc, argv);
+    failures += run<test::HelpTest>(argc, argv);
+    failures += run<test::ListOutputTest>(argc, argv);
+    failures += run<test::FileNamesTest>(argc, argv);
+    failures += run<test::StartUpTest>(argc, argv);
+    failures += run<test::RealCheckTest>(argc, argv);
     return failures == 0 ? 0 : 1;
 }
