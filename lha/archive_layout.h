@@ -26,8 +26,10 @@ ArchiveStart find_first_header(ByteSource& src);
 bool find_next_header_behind_stub(ByteSource& src);
 
 // After a member: true when another header begins at the source's position,
-// false when the archive ends there (end of file, end marker, or trailing
-// bytes that cannot begin a header). Throws Damage for a header cut short.
+// false when the archive ends there: at the end of the file, at an end marker
+// (any bytes may follow it), or in 0x1A padding up to the end of the file.
+// Any other bytes are a damaged header: throws Damage, as for a header cut
+// short.
 bool header_follows(ByteSource& src);
 
 }  // namespace kestrow::lha

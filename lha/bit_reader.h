@@ -20,8 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "lha/byte_order.h"
 #include "lha/decoder.h"
 
 namespace kestrow::lha {
@@ -52,9 +52,7 @@ public:
 
     // Tops the buffer up to 56 to 63 bits from the current chunk; needs word_available().
     void refill_word() {
-        std::uint64_t word;
-        std::memcpy(&word, next_, 8);
-        buf_ |= __builtin_bswap64(word) >> count_;
+        buf_ |= load_be64(next_) >> count_;
         next_ += (63 - count_) >> 3;
         count_ |= 56;
     }

@@ -10,4 +10,8 @@ namespace kestrow::lha {
 // Continues `crc` over `size` bytes at `data`.
 std::uint16_t crc16_update(std::uint16_t crc, const std::uint8_t* data, std::size_t size);
 
+// Continues `crc` over `count` zero bytes, in a number of steps that grows
+// with the number of bits of `count`, not with `count`.
+std::uint16_t crc16_zeros(std::uint16_t crc, std::uint64_t count);
+
 }  // namespace kestrow::lha

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "lha/byte_source.h"
@@ -21,13 +22,14 @@ struct MemberHeader {
     std::string name;        // folder and file name as stored, folders ending in '/'
 };
 
-// Offset of the level byte in every header level.
-inline constexpr std::size_t kLevelOffset = 20;
-
 // True when the five bytes at `id` can be a method id: '-', any three bytes, '-'.
 inline bool looks_like_method_id(const std::uint8_t* id) {
     return id[0] == '-' && id[4] == '-';
 }
+
+// The level 0/1 checksum of a base header (all its H + 2 bytes): the sum of
+// its bytes from offset 2 on, modulo 256.
+std::uint8_t header_checksum(std::span<const std::uint8_t> base_header);
 
 // Reads the header at the source's position and leaves the source at the
 // member's data. Throws Damage when the header is cut short or unsound.

@@ -7,32 +7,40 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 
+#include "engine/file_search.h"
 #include "engine/host_text_rules.h"
+#include "output/list_files.h"
 #include "ui/dialogs.h"
+#include "ui/display_text.h"
 #include "ui/error_handler.h"
+#include "ui/file_name_bytes.h"
 #include "ui/fonts.h"
 #include "ui/help_file.h"
 #include "ui/kw_abrt.h"
 #include "ui/local_file_url.h"
+#include "ui/path_edit.h"
 
 namespace kestrow::ui {
 namespace {
@@ -44,6 +52,11 @@ const QString kStopCaption = QStringLiteral("中止");
 const QString kFinished = QStringLiteral("終了しました");
 const QString kInterrupted = QStringLiteral("検査を中断しました");
 const QString kChooserCaption = QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択");
+const QStringList kListFileFilters = {QStringLiteral("Text Files (*.Txt)"),
+                                      QStringLiteral("All Files (*)")};
+const QStringList kDeleteFileFilters = {QStringLiteral("Batch Files (*.Bat)"),
+                                        QStringLiteral("Shell Scripts (*.sh)"),
+                                        QStringLiteral("All Files (*)")};
 
 // The designed window is 459 x 326 pixels with its frame at 96 dpi; without
 // caption, borders and menu that leaves 451 x 280 for the pages and the panel.
@@ -62,6 +75,27 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
 std::string local_bytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
+
+// The process's current folder as bytes; empty when it has been removed.
+std::string current_folder_or_none() {
+    return engine::current_folder().value_or(std::string{});
+}
+
+// Leaves a list showing its top with no line selected, also when the
+// handler it guards throws.
+class ShowTopOnExit {
+public:
+    explicit ShowTopOnExit(QListView* list) : list_(list) {}
+    ~ShowTopOnExit() {
+        list_->selectionModel()->clear();
+        list_->scrollToTop();
+    }
+    ShowTopOnExit(const ShowTopOnExit&) = delete;
+    ShowTopOnExit& operator=(const ShowTopOnExit&) = delete;
+
+private:
+    QListView* list_;
+};
 
 }  // namespace
 
@@ -104,8 +138,8 @@ private:
     TForm1& form_;
 };
 
-TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent,
-               unsigned workers)
+TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
+               const std::vector<std::string>& arguments, QWidget* parent, unsigned workers)
     : QMainWindow(parent),
       dialogs_(dialogs),
       all_model_(lists_, ListId::All),
@@ -140,7 +174,7 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* p
     move(35, 103);
     resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +
                              statusBar()->sizeHint().height());
-    FormCreate();
+    FormCreate(arguments);
     show_status();
 }
 
@@ -166,6 +200,8 @@ void TForm1::create_menu() {
 
     connect(New1, &QAction::triggered, this,
             [this] { run_guarded(dialogs_, [this] { New1Click(); }); });
+    connect(Save1, &QAction::triggered, this,
+            [this] { run_guarded(dialogs_, [this] { Save1Click(); }); });
     connect(Exit1, &QAction::triggered, this,
             [this] { run_guarded(dialogs_, [this] { Exit1Click(); }); });
     connect(Contents2, &QAction::triggered, this,
@@ -183,7 +219,7 @@ QFrame* TForm1::create_settings_panel() {
 
     Directory = place(new QLabel(QStringLiteral("Directory"), Panel1), "Directory", 8, 8, 50, 13);
     Directory->adjustSize();
-    edtDir = place(new QLineEdit(Panel1), "edtDir", 60, 4, 121, 20);
+    edtDir = place(new PathEdit(Panel1), "edtDir", 60, 4, 121, 20);
     // Fonts wider than the designed one would make the label touch edtDir: it
     // then moves left just enough to keep a small gap.
     const int label_room = edtDir->x() - 4;
@@ -201,6 +237,10 @@ QFrame* TForm1::create_settings_panel() {
     cbExt->setEditable(true);
     cbExt->addItems({QStringLiteral("*.lzh"), QStringLiteral("*.*")});
     cbExt->setCurrentText(QStringLiteral("*.lzh"));
+    // The scan gets the mask as typed: no completion from the items, and
+    // Enter does not add the text to them.
+    cbExt->setCompleter(nullptr);
+    cbExt->setInsertPolicy(QComboBox::NoInsert);
     btnStart = place(new QPushButton(kStartCaption, Panel1), "btnStart", 356, 16, 75, 25);
 
     connect(btnStart, &QPushButton::clicked, this,
@@ -232,6 +272,8 @@ QTabWidget* TForm1::create_pages() {
     sbDelBat = place(new QToolButton(Panel2), "sbDelBat", 8, 4, 81, 21);
     sbDelBat->setText(QStringLiteral("Make Del Bat"));
     sbDelBat->setFocusPolicy(Qt::NoFocus);
+    connect(sbDelBat, &QToolButton::clicked, this,
+            [this] { run_guarded(dialogs_, [this] { sbDelBatClick(); }); });
     lbList3 = create_list(QStringLiteral("lbList3"), ng_model_);
     auto* ng_layout = new QVBoxLayout(tsList3);
     ng_layout->addWidget(Panel2);
@@ -270,10 +312,86 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
     return list;
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate(const std::vector<std::string>& arguments) {
     FAutoStart = false;
     PageControl1->setCurrentWidget(tsList1);
-    edtDir->setText(QDir::toNativeSeparators(QDir::currentPath()));
+    if (arguments.empty()) {
+        edtDir->set_path(current_folder_or_none());
+    } else {
+        if (engine::names_existing_folder(arguments[0])) {
+            edtDir->set_path(arguments[0]);
+            FAutoStart = true;
+        } else {
+            check_named_file(arguments[0]);
+        }
+        if (arguments.size() >= 2) cbExt->setCurrentText(QFile::decodeName(arguments[1].c_str()));
+    }
+    // Dropped items are handled by the window, also where they land on an edit.
+    setAcceptDrops(true);
+    edtDir->setAcceptDrops(false);
+    cbExt->lineEdit()->setAcceptDrops(false);
+}
+
+void TForm1::FormActivate() {
+    // Cleared first: the check dispatches events, and a later activation
+    // during it must not start (or stop) anything.
+    const bool auto_start = FAutoStart;
+    FAutoStart = false;
+    if (auto_start) btnStartClick(btnStart);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        run_guarded(dialogs_, [this] { FormActivate(); });
+    }
+    return handled;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    // The path as the file system's bytes: taken from the URL's percent
+    // encoding, never through text.
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        paths.push_back(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    }
+    event->acceptProposedAction();
+    // Checked once the drop itself has ended, so that the program the items
+    // came from is not kept waiting.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { run_guarded(dialogs_, [this, &paths] { WMDropFiles(paths); }); },
+        Qt::QueuedConnection);
+}
+
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+    FAbort = false;
+    for (const std::string& path : paths) {
+        if (engine::names_existing_folder(path)) {
+            edtDir->set_path(path);
+            btnStartClick(this);
+        } else {
+            check_named_file(path);
+        }
+        if (FAbort) break;
+    }
+    dialogs_.show_message(FAbort ? kInterrupted : kFinished);
+}
+
+void TForm1::check_named_file(const std::string& path) {
+    // During a running check (a drop handled while the window waits for its
+    // workers) the file's lines land among that check's lines.
+    checker_.CheckFile(path);
+    checker_.finish();
+    show_appended_lines();
+    show_status();
 }
 
 std::string TForm1::mask_text() const {
@@ -318,7 +436,7 @@ void TForm1::btnStartClick(QObject* Sender) {
     status_->start_check(lists_);
     // The archives are checked by worker threads; this thread waits for them
     // in an event loop and records their results in the order of the scan.
-    checker_.SearchDir(local_bytes(edtDir->text()));
+    checker_.SearchDir(edtDir->path());
     checker_.finish();
     check_note_ = unreadable_note();
     show_appended_lines();
@@ -364,8 +482,7 @@ void TForm1::show_status() {
     QString note;
     const QModelIndex selected_ng = lbList3->currentIndex();
     if (PageControl1->currentWidget() == tsList3 && selected_ng.isValid()) {
-        note = QString::fromUtf8(
-            lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
+        note = display_text(lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
     }
     status_->show_idle(lists_, note.isEmpty() ? check_note_ : note);
 }
@@ -390,16 +507,51 @@ void TForm1::sbDirChoiceClick() {
     // The chooser opens at the folder in edtDir when there is one, else at the
     // process's current folder; it returns the folder without a trailing
     // separator (the root keeps its own).
-    const QFileInfo typed(edtDir->text());
-    const QString start = typed.isDir() ? typed.absoluteFilePath() : QDir::currentPath();
-    const std::optional<QString> chosen = dialogs_.choose_directory(this, kChooserCaption, start);
+    std::string start = edtDir->path();
+    if (!engine::names_existing_folder(start)) {
+        start = current_folder_or_none();
+    } else if (!start.starts_with('/')) {
+        start = current_folder_or_none() + '/' + start;
+    }
+    const std::optional<QString> chosen =
+        dialogs_.choose_directory(this, kChooserCaption, qt_openable_folder(start));
     if (!chosen) return;
-    edtDir->setText(QDir::toNativeSeparators(QDir::cleanPath(*chosen)));
+    edtDir->set_path(path_bytes(QDir::cleanPath(*chosen)));
 }
 
 void TForm1::New1Click() {
     if (checking()) return;  // reached only past its disabled menu, while a check runs
     lists_.clear();
+}
+
+ListId TForm1::shown_list() const {
+    if (PageControl1->currentWidget() == tsList1) return ListId::All;
+    if (PageControl1->currentWidget() == tsList2) return ListId::Ok;
+    return ListId::Ng;
+}
+
+void TForm1::Save1Click() {
+    if (checking()) return;  // reached only past its disabled menu, while a check runs
+    static const QString kNames[] = {QStringLiteral("LhaList.Txt"), QStringLiteral("LhaOK.Txt"),
+                                     QStringLiteral("LhaNG.Txt")};
+    const SaveFileRequest SaveDialog1{kNames[static_cast<int>(shown_list())], kListFileFilters, {}};
+    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog1);
+    if (!chosen) return;
+    // The page shown now decides which list is written.
+    output::write_list_file(path_bytes(*chosen), lists_.lines(shown_list()));
+}
+
+void TForm1::sbDelBatClick() {
+    // The NG lines present when the button was pressed: a running check may
+    // add lines while the dialog is open, and they are not part of this batch.
+    const std::vector<std::string> ng_lines = lists_.lines(ListId::Ng);
+    const SaveFileRequest SaveDialog2{SaveDialog2_file_name_, kDeleteFileFilters,
+                                      QStringLiteral("bat")};
+    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog2);
+    if (!chosen) return;
+    SaveDialog2_file_name_ = *chosen;
+    const ShowTopOnExit top(lbList3);
+    output::write_delete_file(path_bytes(*chosen), ng_lines);
 }
 
 void TForm1::Exit1Click() {

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/archive_check.h"
 #include "engine/check_settings.h"
@@ -20,7 +22,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -31,13 +32,18 @@ namespace kestrow::ui {
 
 class Dialogs;
 class TfrmAbort;
+class PathEdit;
 
 class TForm1 : public QMainWindow, private engine::CheckSettings {
     Q_OBJECT
 public:
     // Every archive goes through `archive_check`, on one worker thread per
-    // processor unless `workers` says otherwise; every dialog through `dialogs`.
-    TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check, QWidget* parent = nullptr,
+    // processor unless `workers` says otherwise; every dialog through
+    // `dialogs`. `arguments` are the command line's after the program's name,
+    // as bytes: a folder to check once the window is first activated, or a
+    // file to check at once; then a mask.
+    TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
+           const std::vector<std::string>& arguments = {}, QWidget* parent = nullptr,
            unsigned workers = engine::default_workers());
     ~TForm1() override;
 
@@ -46,6 +52,11 @@ public:
     void btnStartClick(QObject* Sender);
     void sbDirChoiceClick();
     void New1Click();
+    // File > Save: writes the list of the page shown to a text file.
+    void Save1Click();
+    // Make Del Bat: writes a delete command for every NG line to a batch file
+    // (or a shell script); the NG list stays as it was.
+    void sbDelBatClick();
     void Exit1Click();
     void Contents2Click();
     void About1Click();
@@ -53,8 +64,15 @@ public:
     // The about box About1Click shows; it outlives the window.
     void set_about_box(TfrmAbort& box);
 
+    // Checks dropped items in order: a folder through btnStartClick (with the
+    // window as Sender), anything else with CheckFile; one message at the end.
+    void WMDropFiles(const std::vector<std::string>& paths);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class IdleLookOnExit;
@@ -64,9 +82,13 @@ private:
     bool sub_dirs() const override;
     bool abort_requested() const override;
 
-    void FormCreate();
+    void FormCreate(const std::vector<std::string>& arguments);
+    // Checks a file named from outside (command line, dropped item) and shows its lines.
+    void check_named_file(const std::string& path);
+    void FormActivate();
     void SetControlsEnabled(bool enabled);
     bool checking() const;
+    engine::ListId shown_list() const;
 
     // Shows what the check appended and lets the window handle its pending events.
     void dispatch_events();
@@ -108,7 +130,7 @@ private:
 
     QFrame* Panel1 = nullptr;
     QLabel* Directory = nullptr;
-    QLineEdit* edtDir = nullptr;
+    PathEdit* edtDir = nullptr;
     QToolButton* sbDirChoice = nullptr;
     QCheckBox* chkSubDir = nullptr;
     QComboBox* cbExt = nullptr;
@@ -123,6 +145,7 @@ private:
     QListView* lbList3 = nullptr;
     QWidget* Panel2 = nullptr;
     QToolButton* sbDelBat = nullptr;
+    QString SaveDialog2_file_name_ = QStringLiteral("LhaDel.bat");  // offered by Make Del Bat
 
     std::unique_ptr<StatusLine> status_;
 };

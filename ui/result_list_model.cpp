@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/display_text.h"
+
 namespace kestrow::ui {
 
 ResultListModel::ResultListModel(engine::ResultLists& lists, engine::ListId list, QObject* parent)
@@ -32,7 +34,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const std::string& line = lists_.line(list_, static_cast<std::size_t>(index.row()));
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    return display_text(line);
 }
 
 void ResultListModel::sync() {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "ui/display_text.h"
+
 namespace kestrow::ui {
 namespace {
 
@@ -34,8 +36,7 @@ void StatusLine::start_check(const engine::ResultLists& lists) {
 
 void StatusLine::show_checking(const engine::ResultLists& lists) {
     const std::size_t all = lists.size(ListId::All);
-    message_->setText(all == 0 ? QString()
-                               : QString::fromLocal8Bit(lists.line(ListId::All, all - 1)));
+    message_->setText(all == 0 ? QString() : display_text(lists.line(ListId::All, all - 1)));
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     QString counts = count_text(lists);
     if (seconds > 0) {

@@ -1,12 +1,35 @@
 #include "app/console/console_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
+#include <iterator>
 
 namespace kestrow::console {
 
 namespace {
 
 inline constexpr unsigned kMaxJobs = 256;
+
+// Options that have no short form.
+enum LongOnly : int { kNoSubdirs = 256, kVersion, kSaveAll, kSaveOk, kSaveNg, kDelBat };
+
+const option kLongOptions[] = {
+    {"mask", required_argument, nullptr, 'm'},
+    {"no-subdirs", no_argument, nullptr, kNoSubdirs},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"save-all", required_argument, nullptr, kSaveAll},
+    {"save-ok", required_argument, nullptr, kSaveOk},
+    {"save-ng", required_argument, nullptr, kSaveNg},
+    {"del-bat", required_argument, nullptr, kDelBat},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": paths are handed over in order; ":": a missing value is told apart
+// from an unknown option.
+constexpr const char* kShortOptions = "-:hqm:j:";
 
 unsigned parse_jobs(const std::string& text) {
     unsigned jobs = 0;
@@ -18,47 +41,113 @@ unsigned parse_jobs(const std::string& text) {
     return jobs;
 }
 
+// The long options whose names start with what `arg` ("--name[=value]") names.
+std::vector<const option*> long_matches(const std::string& arg) {
+    const std::string name = arg.substr(2, arg.find('=') - 2);
+    std::vector<const option*> matches;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (name == o->name) return {o};
+        if (std::string_view(o->name).starts_with(name)) matches.push_back(o);
+    }
+    return matches;
+}
+
+// The name an option with `value` is known by in messages: "-m" or "--jobs".
+std::string option_name(int value, const std::string& arg) {
+    if (arg.starts_with("--")) {
+        for (const option* o : long_matches(arg)) {
+            if (o->val == value) return std::string("--") + o->name;
+        }
+    }
+    return std::string("-") + static_cast<char>(value);
+}
+
+// Why getopt_long refused `arg`; `short_option` is the short option it
+// refused, or 0 for a long one.
+UsageError refused(const std::string& arg, int short_option) {
+    const bool long_option = arg.starts_with("--");
+    const std::vector<const option*> matches =
+        long_option ? long_matches(arg) : std::vector<const option*>{};
+    if (long_option && matches.size() == 1 && short_option == matches.front()->val) {
+        return UsageError("option '--" + std::string(matches.front()->name) +
+                          "' doesn't allow a value");
+    }
+    if (short_option != 0) {
+        return UsageError("unknown option '-" + std::string(1, static_cast<char>(short_option)) +
+                          "'");
+    }
+    if (matches.size() > 1) {
+        std::string names;
+        for (const option* o : matches)
+            names += " '--" + std::string(o->name) + "'";
+        return UsageError("option '" + arg.substr(0, arg.find('=')) +
+                          "' is ambiguous; possibilities:" + names);
+    }
+    return UsageError("unknown option '" + arg + "'");
+}
+
 }  // namespace
 
 Options parse_options(const std::vector<std::string>& args, unsigned default_jobs) {
     Options options;
     options.jobs = default_jobs < 1 ? 1 : default_jobs;
-    bool only_paths = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // The value of an option: glued to it ("-j4", "--jobs=4", "--mask=")
-        // or the next argument.
-        auto value = [&](std::size_t glued_from, const std::string& name) {
-            const bool glued =
-                name.starts_with("--") ? arg.size() > name.size() : arg.size() > glued_from;
-            if (glued) return arg.substr(glued_from);
-            if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-            return args[++i];
-        };
-        if (only_paths || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.paths.push_back(arg);
-        } else if (arg == "--") {
-            only_paths = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.action = Options::Action::Help;
-        } else if (arg == "--version") {
-            options.action = Options::Action::Version;
-        } else if (arg == "-q" || arg == "--quiet") {
-            options.quiet = true;
-        } else if (arg == "--no-subdirs") {
-            options.sub_dirs = false;
-        } else if (arg.starts_with("-m")) {
-            options.mask = value(2, "-m");
-        } else if (arg == "--mask" || arg.starts_with("--mask=")) {
-            options.mask = value(7, "--mask");
-        } else if (arg.starts_with("-j")) {
-            options.jobs = parse_jobs(value(2, "-j"));
-        } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-            options.jobs = parse_jobs(value(7, "--jobs"));
-        } else {
-            throw UsageError("unknown option '" + arg + "'");
+
+    std::vector<std::string> storage = {"kestrow-check"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
+    optind = 0;  // starts getopt_long afresh
+    opterr = 0;  // messages are ours
+    int code = 0;
+    while ((code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
+        const std::string last = argv[optind - 1];
+        switch (code) {
+            case 1:
+                options.paths.emplace_back(optarg);
+                break;
+            case 'h':
+                options.action = Options::Action::Help;
+                break;
+            case kVersion:
+                options.action = Options::Action::Version;
+                break;
+            case 'q':
+                options.quiet = true;
+                break;
+            case kNoSubdirs:
+                options.sub_dirs = false;
+                break;
+            case 'm':
+                options.mask = optarg;
+                break;
+            case 'j':
+                options.jobs = parse_jobs(optarg);
+                break;
+            case kSaveAll:
+                options.save_all = optarg;
+                break;
+            case kSaveOk:
+                options.save_ok = optarg;
+                break;
+            case kSaveNg:
+                options.save_ng = optarg;
+                break;
+            case kDelBat:
+                options.del_bat = optarg;
+                break;
+            case ':':
+                throw UsageError("option " + option_name(optopt, last) + " needs a value");
+            default:
+                throw refused(last, optopt);
         }
     }
+    // What follows "--" is paths only.
+    options.paths.insert(options.paths.end(), std::next(storage.begin(), optind), storage.end());
+
     if (options.action == Options::Action::Check && options.paths.empty()) {
         throw UsageError("no PATH given");
     }
@@ -79,12 +168,19 @@ std::string help_text() {
            "  -j, --jobs N      check N archives at once (default: number of processors);\n"
            "                    the output keeps the search order\n"
            "  -q, --quiet       print only damaged and missing paths\n"
+           "      --save-all FILE  after the check, write every path to FILE\n"
+           "      --save-ok FILE   ... every sound archive\n"
+           "      --save-ng FILE   ... every damaged archive\n"
+           "                    (one path per line, each ended by CR LF, as the window saves)\n"
+           "      --del-bat FILE   write a delete command for every damaged archive: a\n"
+           "                    batch file (del \"PATH\"), or a shell script when FILE ends\n"
+           "                    in .sh (run it with: sh FILE)\n"
            "  -h, --help        show this help\n"
            "      --version     show the version\n"
            "\n"
            "Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
            "Found\",\n"
-           "and a summary on standard error.\n"
+           "and a summary on standard error. A FILE is replaced whole or left as it was.\n"
            "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
            "2 usage or other error.\n";
 }

@@ -1,6 +1,7 @@
 // The command line of kestrow-check.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct Options {
     unsigned jobs = 1;
     bool quiet = false;
     std::vector<std::string> paths;
+    // Files written after the check: the ALL, OK and NG lists, and the delete batch.
+    std::optional<std::string> save_all;
+    std::optional<std::string> save_ok;
+    std::optional<std::string> save_ng;
+    std::optional<std::string> del_bat;
 };
 
 // A command line that cannot be used; the message says why.
@@ -24,8 +30,10 @@ struct UsageError : std::runtime_error {
 
 inline constexpr const char* kUsage = "Usage: kestrow-check [options] PATH...";
 
-// Parses the arguments after the program name. `default_jobs` is used
-// without -j. Throws UsageError.
+// Parses the arguments after the program name the way getopt_long does
+// (short options bundle, long ones may be abbreviated, "--" ends the options;
+// options and paths may be mixed). `default_jobs` is used without -j.
+// Throws UsageError.
 Options parse_options(const std::vector<std::string>& args, unsigned default_jobs);
 
 // The text of --help.

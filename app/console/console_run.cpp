@@ -4,6 +4,7 @@
 
 #include "app/console/console_options.h"
 #include "app/console/console_report.h"
+#include "app/console/console_save.h"
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
@@ -35,7 +36,12 @@ int check_paths(const Options& options, engine::ArchiveCheck& archive_check, std
     ConsoleReport report(out, err, options.quiet, terminal.progress ? &err : nullptr,
                          terminal.width);
     const OptionSettings settings(options);
-    engine::Checker checker(report, archive_check, settings, engine::host_text_rules(),
+    // The lines are kept only when files are to be written from them.
+    engine::ResultLists kept;
+    KeepingEvents keeping(report, kept);
+    engine::CheckEvents& events =
+        saves_lists(options) ? static_cast<engine::CheckEvents&>(keeping) : report;
+    engine::Checker checker(events, archive_check, settings, engine::host_text_rules(),
                             options.jobs);
     if (terminal.progress) checker.set_idle_hook([&report] { report.show_progress(); });
 
@@ -50,6 +56,7 @@ int check_paths(const Options& options, engine::ArchiveCheck& archive_check, std
     }
     checker.finish();
     report.finish();
+    save_lists(options, kept);
 
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     err << kProgram << ": " << report.summary(seconds.count()) << '\n';

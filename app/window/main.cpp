@@ -1,6 +1,8 @@
 // The program entry: the application object, the main window, the message loop.
 #include <QIcon>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "engine/lha_archive_check.h"
 #include "engine/open_file_limit.h"
@@ -19,7 +21,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(title);
 
     engine::LhaArchiveCheck archive_check;
-    ui::TForm1 Form1(dialogs, archive_check);
+    // The arguments left after Qt took its own, as the bytes they are.
+    ui::TForm1 Form1(dialogs, archive_check, std::vector<std::string>(argv + 1, argv + argc));
     ui::TfrmAbort frmAbort(&Form1);  // hidden until Help > About...
     Form1.set_about_box(frmAbort);
     // The installed menu entry, and its icon on the windows and the task bar.

@@ -23,11 +23,20 @@ TEST(ConsoleOptions, DefaultsAndEverySpelling) {
         unsigned jobs;
     };
     const Case cases[] = {
-        {{"-m", "*.*", "d"}, "*.*", 8},     {{"-m*.lha", "d"}, "*.lha", 8},
-        {{"--mask", "*", "d"}, "*", 8},     {{"--mask=", "d"}, "", 8},
-        {{"-j", "3", "d"}, "*.lzh", 3},     {{"-j1", "d"}, "*.lzh", 1},
-        {{"--jobs", "2", "d"}, "*.lzh", 2}, {{"--jobs=16", "d"}, "*.lzh", 16},
+        {{"-m", "*.*", "d"}, "*.*", 8},
+        {{"-m*.lha", "d"}, "*.lha", 8},
+        {{"--mask", "*", "d"}, "*", 8},
+        {{"--mask=", "d"}, "", 8},
+        {{"-j", "3", "d"}, "*.lzh", 3},
+        {{"-j1", "d"}, "*.lzh", 1},
+        {{"--jobs", "2", "d"}, "*.lzh", 2},
+        {{"--jobs=16", "d"}, "*.lzh", 16},
         {{"d", "-m", "x.Lzh"}, "x.Lzh", 8},
+        // Bundled short options and abbreviated long ones.
+        {{"-qj4", "d"}, "*.lzh", 4},
+        {{"-qm*.*", "d"}, "*.*", 8},
+        {{"--ma=*.*", "--jo", "2", "d"}, "*.*", 2},
+        {{"--m", "", "d"}, "", 8},
     };
     for (const Case& c : cases) {
         const Options options = parse_options(c.args, 8);
@@ -43,6 +52,19 @@ TEST(ConsoleOptions, DefaultsAndEverySpelling) {
     EXPECT_EQ(parse_options({"-", ""}, 1).paths, (Args{"-", ""}));
     EXPECT_EQ(parse_options({"--help"}, 1).action, Options::Action::Help);
     EXPECT_EQ(parse_options({"--version"}, 1).action, Options::Action::Version);
+    EXPECT_EQ(parse_options({"--vers"}, 1).action, Options::Action::Version);
+    EXPECT_FALSE(parse_options({"--no", "d"}, 1).sub_dirs);
+    EXPECT_TRUE(parse_options({"d", "-qh"}, 1).quiet);
+
+    const Options saves = parse_options(
+        {"--save-all", "all.txt", "--save-ok=ok.txt", "--save-n", "ng.txt", "--del", "x.sh", "d"},
+        1);
+    EXPECT_EQ(saves.save_all, "all.txt");
+    EXPECT_EQ(saves.save_ok, "ok.txt");
+    EXPECT_EQ(saves.save_ng, "ng.txt");
+    EXPECT_EQ(saves.del_bat, "x.sh");
+    EXPECT_EQ(saves.paths, Args{"d"});
+    EXPECT_FALSE(plain.save_all || plain.save_ok || plain.save_ng || plain.del_bat);
 }
 
 TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
@@ -62,6 +84,17 @@ TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
         {{"-j", "4x", "d"}, "invalid number of jobs '4x' (expected 1 to 256)"},
         {{"--jobs=-1", "d"}, "invalid number of jobs '-1' (expected 1 to 256)"},
         {{"-j999", "d"}, "invalid number of jobs '999' (expected 1 to 256)"},
+        {{"-jq", "d"}, "invalid number of jobs 'q' (expected 1 to 256)"},
+        {{"-qx", "d"}, "unknown option '-x'"},
+        {{"--quiet", "-xq", "d"}, "unknown option '-x'"},
+        {{"--quiet=yes", "d"}, "option '--quiet' doesn't allow a value"},
+        {{"--s", "f", "d"},
+         "option '--s' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng'"},
+        {{"--save-o=f", "--save", "d"},
+         "option '--save' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng'"},
+        {{"d", "--save-all"}, "option --save-all needs a value"},
+        {{"d", "--jo"}, "option --jobs needs a value"},
+        {{"d", "-qm"}, "option -m needs a value"},
     };
     for (const Case& c : cases) {
         try {

@@ -50,8 +50,7 @@ std::size_t write_chain(HeaderWriter& w, std::size_t first_size_at,
     std::size_t crc_at = 0;
     std::size_t size_at = first_size_at;
     for (std::size_t i = 0; i < chain.size(); ++i) {
-        // The header CRC's own type byte is named apart: its loss cannot be
-        // seen, as other types are skipped and the header CRC is optional.
+        // The header CRC's fields are named apart, so that tests can find its type byte.
         const std::string name = chain[i].type == 0x00
                                      ? std::string("header CRC ")
                                      : "extended header " + std::to_string(i) + " ";
@@ -153,13 +152,6 @@ const Field& Archive::field(std::size_t member, const std::string& name) const {
         if (f.name.starts_with(prefix) && f.name.ends_with(name)) return f;
     }
     throw std::runtime_error("no field " + prefix + name);
-}
-
-bool Archive::in_header_crc_type(std::size_t offset) const {
-    for (const Field& f : fields) {
-        if (is_header_crc_type(f) && offset >= f.offset && offset < f.offset + f.size) return true;
-    }
-    return false;
 }
 
 Bytes bytes_of(std::string_view text) {

@@ -44,8 +44,7 @@ struct Range {
     std::size_t size = 0;
 };
 
-// The type byte of extended header 0x00 (the header CRC): flipping it turns
-// the header CRC into an unknown extended header, which cannot be seen.
+// The type byte of extended header 0x00 (the header CRC).
 inline bool is_header_crc_type(const Field& f) {
     return f.name.ends_with("header CRC type");
 }
@@ -58,7 +57,6 @@ struct Archive {
 
     // The first field of member `member` (from 1) whose name ends in `name`.
     const Field& field(std::size_t member, const std::string& name) const;
-    bool in_header_crc_type(std::size_t offset) const;
 };
 
 // The archive `prefix` + members + (optionally) the end marker 0x00.

@@ -98,6 +98,9 @@ std::vector<SoundCase> sound_cases() {
     MemberPlan padded = stored(2, "padded.txt", sample_data(30));
     padded.padding = true;
     cases.push_back({"level 2 padding byte", {padded, stored(2, "next", bytes_of("n"))}});
+    padded.header_crc = false;
+    cases.push_back(
+        {"level 2 padding byte, no header CRC", {padded, stored(2, "next", bytes_of("n"))}});
     MemberPlan os9 = stored(2, "os9.txt", sample_data(30));
     os9.os9_short = true;
     os9.header_crc = false;
@@ -125,19 +128,38 @@ TEST(Archive, SoundArchivesPass) {
     }
 }
 
-TEST(Archive, TrailingBytesAfterTheEndAreIgnored) {
-    Archive a = build_archive({stored(1, "a.txt", sample_data(40))});
-    Bytes with_padding = a.bytes;
-    with_padding.insert(with_padding.end(), 100, 0x1A);  // CP/M record padding after the end marker
-    EXPECT_TRUE(check(with_padding).sound);
-    Archive no_marker = build_archive({stored(1, "a.txt", sample_data(40))}, false);
-    Bytes junk = no_marker.bytes;
-    for (const char* tail : {"\x1A", "\x1A\x1A", "\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A",
-                             "PADDING PADDING PADDING PADDING"}) {
-        Bytes b = junk;
-        const Bytes t = bytes_of(tail);
-        b.insert(b.end(), t.begin(), t.end());
-        EXPECT_TRUE(check(b).sound) << tail;
+// After the end marker any bytes may follow; without one, only 0x1A padding
+// may, and other bytes are a damaged header where the next one would begin.
+TEST(Archive, WhatMayFollowTheLastMember) {
+    const Bytes marked = build_archive({stored(1, "a.txt", sample_data(40))}).bytes;
+    const Bytes unmarked = build_archive({stored(1, "a.txt", sample_data(40))}, false).bytes;
+    const std::string damaged =
+        "damaged header at offset " + std::to_string(unmarked.size()) + " (no method id)";
+    const Bytes text = bytes_of("PADDING PADDING PADDING PADDING");
+    const Bytes padding(300 * 1024, 0x1A);  // more than a file is read at once
+    Bytes padding_then_other = padding;
+    padding_then_other.push_back(0xFF);
+    struct Case {
+        const Bytes& archive;
+        Bytes tail;
+        std::string verdict;
+    };
+    const Case cases[] = {
+        {marked, padding, "sound"},
+        {marked, text, "sound"},
+        {unmarked, {0x1A}, "sound"},
+        {unmarked, padding, "sound"},
+        {unmarked, text, damaged},
+        {unmarked, {0x1A, 0x1A, '.'}, damaged},
+        {unmarked, padding_then_other, damaged},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Bytes b = cases[i].archive;
+        b.insert(b.end(), cases[i].tail.begin(), cases[i].tail.end());
+        EXPECT_EQ(sound_or_reason(check(b)), cases[i].verdict) << "case " << i;
+        const TempFile file(b);
+        EXPECT_EQ(sound_or_reason(check_file(file.path().c_str())), cases[i].verdict)
+            << "case " << i << " as a file";
     }
 }
 
@@ -215,6 +237,10 @@ TEST(Archive, FileAndBufferAgree) {
     for (std::size_t size : {256 * 1024 - 40, 300 * 1024, 5, 128 * 1024 + 7})
         members.push_back(
             stored(members.size() % 4, "m" + std::to_string(size), sample_data(size, size)));
+    // A header without a header CRC has its extended headers read twice: here
+    // they are longer than the file buffer.
+    members[1].header_crc = false;
+    members[1].extra.assign(5, {0x3F, sample_data(60000)});
     Archive a = build_archive(members);
     TempFile file(a.bytes);
     EXPECT_EQ(sound_or_reason(check_file(file.path().c_str())), "sound");

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "tests/lha/corpus_manifest.h"
 #include "lha/check.h"
 
 namespace kestrow::lha {
@@ -22,20 +22,12 @@ const std::set<std::string> kKnownGaps = {
 
 TEST(Conformance, EveryCorpusFileGetsItsVerdict) {
     const std::filesystem::path corpus = KESTROW_CORPUS_DIR;
-    std::ifstream manifest(corpus / "MANIFEST.tsv");
-    if (!manifest)
+    if (!std::filesystem::exists(corpus / "MANIFEST.tsv"))
         GTEST_SKIP() << "reference corpus not found at " << corpus << " (set KESTROW_CORPUS_DIR)";
 
     int checked = 0, passed = 0, gaps = 0;
     std::ostringstream failures, gap_report;
-    std::string line;
-    std::getline(manifest, line);  // column names
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string file, expect;
-        std::getline(fields, file, '\t');
-        std::getline(fields, expect, '\t');
-        if (file.empty()) continue;
+    for (const auto& [file, expect, line] : testing::read_manifest(corpus)) {
         ASSERT_TRUE(expect == "OK" || expect == "NG") << line;
         const Verdict v = check_file((corpus / file).c_str());
         ++checked;

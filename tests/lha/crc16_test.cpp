@@ -59,5 +59,29 @@ TEST(Crc16, AgreesWithTheBitwiseDefinition) {
     }
 }
 
+// Skipping over zero bytes must equal feeding them, for short runs, runs
+// around powers of two and long ones, from any register value.
+TEST(Crc16, ZerosAgreeWithFeedingZeros) {
+    std::vector<std::uint8_t> zeros(70000, 0);
+    std::vector<std::size_t> counts;
+    for (std::size_t n = 0; n <= 40; ++n)
+        counts.push_back(n);
+    for (std::size_t power = 64; power <= 65536; power *= 2)
+        for (std::size_t n : {power - 1, power, power + 1})
+            counts.push_back(n);
+    counts.push_back(zeros.size());
+    for (std::uint32_t start : {0x0000u, 0x0001u, 0x8000u, 0xBB3Du, 0xFFFFu}) {
+        for (std::size_t n : counts) {
+            const auto crc = static_cast<std::uint16_t>(start);
+            ASSERT_EQ(crc16_zeros(crc, n), crc16_update(crc, zeros.data(), n))
+                << "start " << start << ", " << n << " zeros";
+        }
+    }
+    // Runs too long to feed: two runs in a row equal one run of both lengths.
+    for (std::uint64_t a : {std::uint64_t{1} << 32, std::uint64_t{0xFFFFFFFFFFFull}})
+        for (std::uint64_t b : {std::uint64_t{1}, std::uint64_t{12345678901}})
+            EXPECT_EQ(crc16_zeros(crc16_zeros(0xBB3D, a), b), crc16_zeros(0xBB3D, a + b));
+}
+
 }  // namespace
 }  // namespace kestrow::lha

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "lha/check.h"
 #include "tests/lha/archive_builder.h"
+#include "tests/lha/damage_forms.h"
+#include "lha/check.h"
 
 namespace kestrow::lha {
 namespace {
@@ -49,8 +50,34 @@ std::vector<Fixture> fixtures() {
     return list;
 }
 
+// `f` behind a program stub, its ranges moved along.
+Fixture behind_stub(Fixture f) {
+    const Bytes stub = bytes_of("MZ a program stub");
+    f.name += " behind a stub";
+    f.archive.bytes.insert(f.archive.bytes.begin(), stub.begin(), stub.end());
+    for (auto* ranges : {&f.archive.headers, &f.archive.data})
+        for (Range& r : *ranges)
+            r.offset += stub.size();
+    for (Field& field : f.archive.fields)
+        field.offset += stub.size();
+    return f;
+}
+
+// The fixtures as they are and behind a program stub.
+std::vector<Fixture> fixtures_and_stubbed() {
+    std::vector<Fixture> list = fixtures();
+    const std::size_t plain = list.size();
+    for (std::size_t i = 0; i < plain; ++i)
+        list.push_back(behind_stub(list[i]));
+    return list;
+}
+
 bool in_range(std::size_t at, Range r) {
     return at >= r.offset && at < r.offset + r.size;
+}
+
+std::string damaged_at(std::size_t offset) {
+    return "damaged header at offset " + std::to_string(offset);
 }
 
 TEST(Damage, FixturesAreSound) {
@@ -62,24 +89,24 @@ TEST(Damage, FixturesAreSound) {
 }
 
 // A cut can only go unseen where it leaves a shorter sound archive: just
-// before the end marker, at a member's end, or one or two bytes into the next
-// header (too few to tell from trailing bytes).
+// before the end marker, or at a member's end.
 TEST(Damage, EveryTruncationPoint) {
     for (const auto& f : fixtures()) {
         const Bytes& whole = f.archive.bytes;
         const Range second = f.archive.headers[1];
         for (std::size_t cut = 1; cut < whole.size(); ++cut) {
             const Verdict v = check_buffer({whole.data(), cut});
-            const bool unseen =
-                cut == whole.size() - 1 || (cut >= second.offset && cut <= second.offset + 2);
-            if (unseen) {
+            if (cut == whole.size() - 1 || cut == second.offset) {
                 EXPECT_TRUE(v.sound) << f.name << " cut at " << cut << ": " << v.reason;
                 continue;
             }
             ASSERT_FALSE(v.sound) << f.name << " cut at " << cut;
             if (in_range(cut, f.archive.headers[0]) || in_range(cut, second)) {
                 const bool at_start = cut < 7 && v.reason == "not an LHA archive";
-                EXPECT_TRUE(at_start || contains(v.reason, "header cut short"))
+                // One or two bytes of a header do not reach its method id.
+                const bool remnant =
+                    cut <= second.offset + 2 && v.reason.starts_with(damaged_at(second.offset));
+                EXPECT_TRUE(at_start || remnant || contains(v.reason, "header cut short"))
                     << f.name << " cut at " << cut << ": " << v.reason;
             } else {
                 EXPECT_TRUE(contains(v.reason, "data ends early in \""))
@@ -93,7 +120,6 @@ TEST(Damage, EveryFlippedHeaderByte) {
     for (const auto& f : fixtures()) {
         for (const Range header : f.archive.headers) {
             for (std::size_t at = header.offset; at < header.offset + header.size; ++at) {
-                if (f.archive.in_header_crc_type(at)) continue;
                 Bytes damaged = f.archive.bytes;
                 damaged[at] ^= 0xFF;
                 const Verdict v = check_buffer(damaged);
@@ -115,7 +141,6 @@ TEST(Damage, EveryHeaderFieldOfEveryLevel) {
         m.folder = level > 0 ? "dir\xFF" : "";
         const Archive a = build_archive({m, m});
         for (const Field& field : a.fields) {
-            if (is_header_crc_type(field)) continue;
             for (std::size_t i = 0; i < field.size; ++i) {
                 Bytes damaged = a.bytes;
                 damaged[field.offset + i] ^= 0x5A;
@@ -166,6 +191,31 @@ TEST(Damage, WrongOriginalSize) {
             ASSERT_FALSE(v.sound) << f.name << " size " << delta;
             EXPECT_FALSE(contains(v.reason, "header"))
                 << f.name << " size " << delta << ": " << v.reason;
+        }
+    }
+}
+
+// A header after a member hit by a bad sector or a stray write: the members
+// from it on are lost, which is damage, behind a program stub too.
+TEST(Damage, HitHeaderAfterAMember) {
+    for (const auto& f : fixtures_and_stubbed()) {
+        const std::size_t at = f.archive.headers[1].offset;
+        for (const HeaderHit& hit : header_hits()) {
+            Bytes damaged = f.archive.bytes;
+            hit.apply(damaged, at);
+            const Verdict v = check_buffer(damaged);
+            EXPECT_TRUE(v.reason.starts_with(damaged_at(at)))
+                << f.name << ", " << hit.what << ": " << (v.sound ? "sound" : v.reason);
+        }
+    }
+}
+
+// The endings sound archives are written with stay sound, behind a program stub too.
+TEST(Damage, SoundEndingsAfterTheLastMember) {
+    for (const auto& f : fixtures_and_stubbed()) {
+        for (const Ending& ending : sound_endings(f.archive)) {
+            const Verdict v = check_buffer(ending.archive);
+            EXPECT_TRUE(v.sound) << f.name << ", " << ending.what << ": " << v.reason;
         }
     }
 }
@@ -288,6 +338,16 @@ std::vector<DamageCase> damage_cases() {
                  },
                  "header CRC error at offset " +
                      std::to_string(build_archive({member(level)}, false).bytes.size())});
+            for (std::uint8_t hit : {0x01, 0x02, 0x41, 0xFF}) {
+                cases.push_back({"header CRC type byte hit",
+                                 [=] {
+                                     Archive a = build_archive({member(level), member(level)});
+                                     a.bytes[a.field(2, "header CRC type").offset] ^= hit;
+                                     return a.bytes;
+                                 },
+                                 damaged_at(build_archive({member(level)}, false).bytes.size()) +
+                                     " (header CRC type byte)"});
+            }
             cases.push_back({"64-bit sizes too small a header",
                              [=] {
                                  MemberPlan m = member(level);
@@ -393,6 +453,23 @@ std::vector<DamageCase> damage_cases() {
                              return archive_of({m});
                          },
                          "in \"x.bin\"", false});
+    }
+    // `stub`, then two members without an end marker, then `tail`.
+    auto ending_in = [](const char* stub, const char* tail) {
+        Bytes b = bytes_of(stub);
+        const Bytes members = build_archive({member(1), member(1)}, false).bytes;
+        const Bytes t = bytes_of(tail);
+        b.insert(b.end(), members.begin(), members.end());
+        b.insert(b.end(), t.begin(), t.end());
+        return b;
+    };
+    const std::size_t end = ending_in("", "").size();
+    for (const char* tail : {"PADDING", "\x1A\x1A\x1A\x1Ax", "\xFF"}) {
+        cases.push_back({"other bytes than padding after the last member, no end marker",
+                         [=] { return ending_in("", tail); }, damaged_at(end) + " (no method id)"});
+        cases.push_back({"the same behind a program stub",
+                         [=] { return ending_in("MZ a program stub", tail); },
+                         damaged_at(17 + end) + " (no method id)"});
     }
     cases.push_back({"a text file",
                      [] { return bytes_of("This is not an archive.\nJust text.\n"); },

@@ -203,10 +203,13 @@ void DialogsTest::folder_chooser_returns_the_chosen_folder_and_keeps_the_current
     QtDialogs dialogs(QStringLiteral("Kestrow"));
     QString caption;
     QString opened_at;
+    bool offers_new_folder = true;
     answer_next_modal([&](QWidget* modal) {
         auto* chooser = qobject_cast<QFileDialog*>(modal);
         QVERIFY(chooser);
         caption = chooser->windowTitle();
+        const auto* new_folder = chooser->findChild<QWidget*>(QStringLiteral("newFolderButton"));
+        offers_new_folder = new_folder != nullptr && new_folder->isEnabled();
         opened_at = chooser->directory().absolutePath();
         chooser->setDirectory(chosen_dir.path());
         static_cast<QDialog*>(chooser)->accept();  // public in QDialog
@@ -214,10 +217,40 @@ void DialogsTest::folder_chooser_returns_the_chosen_folder_and_keeps_the_current
     const std::optional<QString> chosen =
         dialogs.choose_directory(nullptr, QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択"), start_dir.path());
     QCOMPARE(caption, QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択"));
+    QVERIFY(!offers_new_folder);
     QCOMPARE(opened_at, QDir(start_dir.path()).absolutePath());
     QVERIFY(chosen.has_value());
     QCOMPARE(QDir(*chosen).canonicalPath(), QDir(chosen_dir.path()).canonicalPath());
     QCOMPARE(QDir::currentPath(), current_before);
+}
+
+void DialogsTest::save_dialog_offers_the_name_adds_the_suffix_and_never_asks() {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("mine.bat")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtDialogs dialogs(QStringLiteral("Kestrow"));
+    const SaveFileRequest request{
+        dir.filePath(QStringLiteral("LhaDel.bat")),
+        {QStringLiteral("Batch Files (*.Bat)"), QStringLiteral("All Files (*)")},
+        QStringLiteral("bat")};
+    QString offered;
+    QStringList filters;
+    answer_next_modal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        offered = dialog->selectedFiles().value(0);
+        filters = dialog->nameFilters();
+        dialog->selectFile(QStringLiteral("mine"));  // typed without extension; the file exists
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QString> chosen = dialogs.choose_save_file(nullptr, request);
+    QCOMPARE(offered, request.file_name);
+    QCOMPARE(filters, request.filters);
+    QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("mine.bat"))));
+
+    answer_next_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QCOMPARE(dialogs.choose_save_file(nullptr, request), std::nullopt);
 }
 
 void DialogsTest::folder_chooser_cancel_returns_nothing() {

@@ -21,6 +21,7 @@ private slots:
     void error_box_has_stop_icon_and_one_ok();
     void folder_chooser_returns_the_chosen_folder_and_keeps_the_current_folder();
     void folder_chooser_cancel_returns_nothing();
+    void save_dialog_offers_the_name_adds_the_suffix_and_never_asks();
 };
 
 }  // namespace kestrow::ui::test

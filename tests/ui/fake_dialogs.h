@@ -24,6 +24,13 @@ public:
         return chooser_answer;
     }
 
+    std::optional<QString> choose_save_file(QWidget* /*parent*/,
+                                            const SaveFileRequest& request) override {
+        save_requests.push_back(request);
+        if (while_save_dialog_shown) while_save_dialog_shown();
+        return save_answer;
+    }
+
     void reset() { *this = FakeDialogs(); }
 
     std::vector<QString> messages;
@@ -32,6 +39,9 @@ public:
     std::vector<QString> chooser_captions;
     std::vector<QString> chooser_starts;
     std::optional<QString> chooser_answer;
+    std::vector<SaveFileRequest> save_requests;
+    std::function<void()> while_save_dialog_shown;
+    std::optional<QString> save_answer;
 };
 
 // The one instance the application's error handler and the tests share.

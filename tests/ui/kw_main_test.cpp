@@ -26,7 +26,7 @@
 #include <thread>
 
 #include "tests/ui/fake_dialogs.h"
-#include "tests/ui/scripted_archive_check.h"
+#include "tests/ui/test_window.h"
 #include "ui/kw_main.h"
 
 namespace kestrow::ui::test {
@@ -34,37 +34,6 @@ namespace {
 
 const QString kFinished = QStringLiteral("終了しました");
 const QString kInterrupted = QStringLiteral("検査を中断しました");
-
-// A main window over the scripted archive check, with its controls by name.
-struct Window {
-    explicit Window(unsigned workers = 3) : form(fake_dialogs(), archive_check, nullptr, workers) {}
-
-    ScriptedArchiveCheck archive_check;
-    TForm1 form;
-    UiThreadCalls ui;
-
-    template <class T>
-    T* get(const char* name) {
-        T* widget = form.findChild<T*>(QString::fromLatin1(name));
-        if (widget == nullptr) qFatal("no control %s", name);
-        return widget;
-    }
-    QPushButton* btnStart() { return get<QPushButton>("btnStart"); }
-    QMenu* menu(const char* name) { return get<QMenu>(name); }
-    QListView* list(const char* name) { return get<QListView>(name); }
-
-    QStringList lines(const char* name) {
-        QStringList lines;
-        QAbstractItemModel* model = list(name)->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            lines << model->index(row, 0).data().toString();
-        return lines;
-    }
-    void check(const QString& folder) {
-        get<QLineEdit>("edtDir")->setText(folder);
-        QTest::mouseClick(btnStart(), Qt::LeftButton);
-    }
-};
 
 // What the window looks like at one moment.
 struct Look {
@@ -116,16 +85,6 @@ void verify_checking(const Look& look) {
     QVERIFY(look.never_disabled_enabled);
     QCOMPARE(look.cursor, Qt::WaitCursor);
     QCOMPARE(look.title, QStringLiteral("Kestrow Version 1.00"));
-}
-
-// Empty files: the scripted archive test reads none.
-QString make_tree(const QTemporaryDir& dir, const QStringList& files) {
-    for (const QString& file : files) {
-        const QString path = dir.filePath(file);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile(path).open(QIODevice::WriteOnly);
-    }
-    return dir.path();
 }
 
 const QStringList kSample = {"good1.lzh", "bad1.lzh", "notes.txt", "sub/GOOD2.LZH",

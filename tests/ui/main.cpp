@@ -5,9 +5,12 @@
 #include "tests/ui/about_box_test.h"
 #include "tests/ui/dialogs_test.h"
 #include "tests/ui/fake_dialogs.h"
+#include "tests/ui/file_names_test.h"
 #include "tests/ui/help_test.h"
 #include "tests/ui/kw_main_test.h"
+#include "tests/ui/list_output_test.h"
 #include "tests/ui/real_check_test.h"
+#include "tests/ui/start_up_test.h"
 #include "ui/application.h"
 
 namespace kestrow::ui::test {
@@ -19,29 +22,27 @@ FakeDialogs& fake_dialogs() {
 
 }  // namespace kestrow::ui::test
 
+namespace {
+
+template <class Test>
+int run(int argc, char** argv) {
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace kestrow::ui;
     Application app(argc, argv, test::fake_dialogs());
     int failures = 0;
-    {
-        test::DialogsTest dialogs;
-        failures += QTest::qExec(&dialogs, argc, argv);
-    }
-    {
-        test::KwMainTest window;
-        failures += QTest::qExec(&window, argc, argv);
-    }
-    {
-        test::AboutBoxTest about;
-        failures += QTest::qExec(&about, argc, argv);
-    }
-    {
-        test::HelpTest help;
-        failures += QTest::qExec(&help, argc, argv);
-    }
-    {
-        test::RealCheckTest real;
-        failures += QTest::qExec(&real, argc, argv);
-    }
+    failures += run<test::DialogsTest>(argc, argv);
+    failures += run<test::KwMainTest>(argc, argv);
+    failures += run<test::AboutBoxTest>(argc, argv);
+    failures += run<test::HelpTest>(argc, argv);
+    failures += run<test::ListOutputTest>(argc, argv);
+    failures += run<test::FileNamesTest>(argc, argv);
+    failures += run<test::StartUpTest>(argc, argv);
+    failures += run<test::RealCheckTest>(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,34 @@
+// The list files and the delete batch kestrow-check writes after a check.
+#pragma once
+
+#include "app/console/console_options.h"
+#include "engine/check_events.h"
+#include "engine/list_recorder.h"
+#include "engine/result_lists.h"
+
+namespace kestrow::console {
+
+// Whether the options ask for any file, so that the lines must be kept.
+bool saves_lists(const Options& options);
+
+// Hands every event on to `report` and records it in `kept` as the window's
+// lists would hold it.
+class KeepingEvents final : public engine::CheckEvents {
+public:
+    KeepingEvents(engine::CheckEvents& report, engine::ResultLists& kept)
+        : report_(report), recorder_(kept) {}
+    void sound(const std::string& path) override;
+    void damaged(const std::string& path, const std::string& reason) override;
+    void not_found(const std::string& path) override;
+    void unreadable(const engine::Trouble& trouble) override;
+
+private:
+    engine::CheckEvents& report_;
+    engine::ListRecorder recorder_;
+};
+
+// Writes the files the options name from `lists`, as the window writes them.
+// Throws output::OutputError.
+void save_lists(const Options& options, const engine::ResultLists& lists);
+
+}  // namespace kestrow::console

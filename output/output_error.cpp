@@ -1,0 +1,55 @@
+#include "output/output_error.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace kestrow::output {
+namespace {
+
+std::string message_for(OutputFault fault, const std::string& path, int error_number) {
+    const std::string reason =
+        error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
+    switch (fault) {
+        case OutputFault::Create:
+            return "cannot create " + quoted_for_message(path) + reason;
+        case OutputFault::Write:
+            return "error writing " + quoted_for_message(path) + reason;
+        case OutputFault::LineBreakInLine:
+            return "cannot save the line " + quoted_for_message(path) +
+                   ": it holds a line break and would read back as two lines";
+        case OutputFault::UnsafeBatchPath:
+            return "cannot write a delete command for " + quoted_for_message(path) +
+                   ": a batch file cannot carry a double quotation mark or a line break "
+                   "literally (a .sh script can)";
+    }
+    return "cannot write " + quoted_for_message(path);
+}
+
+}  // namespace
+
+OutputError::OutputError(OutputFault fault, std::string path, int error_number)
+    : std::runtime_error(message_for(fault, path, error_number)),
+      fault_(fault),
+      path_(std::move(path)),
+      error_number_(error_number) {}
+
+std::string quoted_for_message(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+}  // namespace kestrow::output

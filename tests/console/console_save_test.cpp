@@ -1,0 +1,88 @@
+// kestrow-check's list files and delete batch, on real files.
+#include "console_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "temp_tree.h"
+
+namespace kestrow::console {
+namespace {
+
+using engine::testing::RecordingArchiveCheck;
+using engine::testing::TempTree;
+
+std::string content_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    RecordingArchiveCheck archive;
+    std::ostringstream out, err;
+    const int status = run_console(args, archive, out, err);
+    return {status, err.str()};
+}
+
+TEST(ConsoleSave, ListsAndDeleteFilesAsTheWindowWritesThem) {
+    TempTree tree;
+    tree.file("in/a.lzh");
+    tree.file("in/b bad 50%.lzh");
+    tree.file("in/it's bad.lzh");
+    const std::string missing = tree.path("in/gone.lzh");
+    for (const char* jobs : {"-j1", "-j3"}) {
+        SCOPED_TRACE(jobs);
+        const Outcome result =
+            run({jobs, "--save-all", tree.path("all.txt"), "--save-ok", tree.path("ok.txt"),
+                 "--save-ng", tree.path("ng.txt"), "--del-bat", tree.path("del.bat"),
+                 tree.path("in/a.lzh"), tree.path("in/b bad 50%.lzh"), missing,
+                 tree.path("in/it's bad.lzh")});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(content_of(tree.path("all.txt")),
+                  tree.path("in/a.lzh\r\n") + tree.path("in/b bad 50%.lzh\r\n") + missing +
+                      ":Not Found\r\n" + tree.path("in/it's bad.lzh\r\n"));
+        EXPECT_EQ(content_of(tree.path("ok.txt")), tree.path("in/a.lzh\r\n"));
+        EXPECT_EQ(content_of(tree.path("ng.txt")),
+                  tree.path("in/b bad 50%.lzh\r\n") + tree.path("in/it's bad.lzh\r\n"));
+        EXPECT_EQ(content_of(tree.path("del.bat")),
+                  "del \"" + tree.path("in/b bad 50%%.lzh\"\r\n") + "del \"" +
+                      tree.path("in/it's bad.lzh\"\r\n"));
+    }
+    EXPECT_EQ(run({"--del-bat", tree.path("del.sh"), tree.path("in/it's bad.lzh")}).status, 1);
+    EXPECT_EQ(content_of(tree.path("del.sh")),
+              "#!/bin/sh\nrm -f -- '" + tree.path("in/it'\\''s bad.lzh'\n"));
+}
+
+TEST(ConsoleSave, FileThatCannotBeWrittenIsAnErrorAndOldFilesStay) {
+    TempTree tree;
+    tree.file("in/say \"x\" bad.lzh");
+    tree.file("in/good.lzh");
+    tree.file("del.bat", "old\r\n");
+
+    const Outcome missing = run({"--save-all", tree.path("no/all.txt"), tree.path("in/good.lzh")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("kestrow-check: cannot create '" + tree.path("no/all.txt") +
+                               "': No such file or directory\n"),
+              std::string::npos)
+        << missing.err;
+
+    const Outcome unsafe = run({"--del-bat", tree.path("del.bat"), tree.path("in")});
+    EXPECT_EQ(unsafe.status, 2);
+    EXPECT_NE(unsafe.err.find("kestrow-check: cannot write a delete command for '" +
+                              tree.path("in/say \"x\" bad.lzh") + "'"),
+              std::string::npos)
+        << unsafe.err;
+    EXPECT_EQ(content_of(tree.path("del.bat")), "old\r\n");
+}
+
+}  // namespace
+}  // namespace kestrow::console

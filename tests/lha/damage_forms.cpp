@@ -1,0 +1,57 @@
+#include "tests/lha/damage_forms.h"
+
+#include <algorithm>
+
+namespace kestrow::lha::testing {
+namespace {
+
+Bytes random_nonzero(std::size_t size, unsigned seed) {
+    Bytes bytes = sample_data(size, seed);
+    std::replace(bytes.begin(), bytes.end(), std::uint8_t{0}, std::uint8_t{1});
+    return bytes;
+}
+
+Bytes padded_to_record(Bytes archive) {
+    constexpr std::size_t kRecord = 128;
+    archive.resize((archive.size() / kRecord + 1) * kRecord, 0x1A);
+    return archive;
+}
+
+Bytes joined(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+}  // namespace
+
+std::vector<HeaderHit> header_hits() {
+    std::vector<HeaderHit> hits;
+    for (std::size_t n : {3, 8, 15}) {
+        hits.push_back(
+            {"first " + std::to_string(n) + " bytes 0xFF", [n](Bytes& archive, std::size_t at) {
+                 std::fill_n(archive.begin() + static_cast<std::ptrdiff_t>(at), n, 0xFF);
+             }});
+    }
+    hits.push_back({"first 8 bytes random", [](Bytes& archive, std::size_t at) {
+                        const Bytes noise = random_nonzero(8, static_cast<unsigned>(at));
+                        std::copy(noise.begin(), noise.end(),
+                                  archive.begin() + static_cast<std::ptrdiff_t>(at));
+                    }});
+    return hits;
+}
+
+std::vector<Ending> sound_endings(const Archive& archive) {
+    const Range last = archive.data.back();
+    const Bytes members(
+        archive.bytes.begin(),
+        archive.bytes.begin() + static_cast<std::ptrdiff_t>(last.offset + last.size));
+    const Bytes with_marker = joined(members, {0});
+    return {
+        {"0x1A padding without end marker", padded_to_record(members)},
+        {"end marker and 0x1A padding", padded_to_record(with_marker)},
+        {"end marker and random bytes",
+         joined(with_marker, sample_data(100, static_cast<unsigned>(members.size())))},
+    };
+}
+
+}  // namespace kestrow::lha::testing

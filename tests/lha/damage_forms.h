@@ -1,0 +1,35 @@
+// Damage a bad disk sector or a stray write leaves at a member header, and the
+// endings a sound archive may have; shared by the damage tests over built
+// archives and over the reference corpus.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/lha/archive_builder.h"
+
+namespace kestrow::lha::testing {
+
+// One way of hitting the header that starts at `at`.
+struct HeaderHit {
+    std::string what;
+    std::function<void(Bytes& archive, std::size_t at)> apply;
+};
+
+// The first 3, 8 and 15 bytes set to 0xFF, and the first 8 set to random
+// non-zero bytes (a zero would read as the end marker).
+std::vector<HeaderHit> header_hits();
+
+struct Ending {
+    std::string what;
+    Bytes archive;
+};
+
+// Sound endings of `archive` after its last member: 0x1A padding to a
+// multiple of 128 bytes with and without an end marker, and random bytes
+// after an end marker.
+std::vector<Ending> sound_endings(const Archive& archive);
+
+}  // namespace kestrow::lha::testing

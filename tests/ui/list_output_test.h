@@ -1,0 +1,21 @@
+// File > Save and Make Del Bat in the main window.
+#pragma once
+
+#include <QObject>
+
+namespace kestrow::ui::test {
+
+class ListOutputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void save_offers_the_page_name_and_writes_the_page_shown_after_the_dialog();
+    void save_writes_the_bytes_of_a_name_that_is_not_utf8();
+    void cancel_writes_nothing();
+    void delete_batch_remembers_its_name_and_keeps_the_ng_list();
+    void delete_batch_failures_show_their_text_and_keep_the_ng_list_data();
+    void delete_batch_failures_show_their_text_and_keep_the_ng_list();
+    void delete_batch_during_a_check_writes_the_lines_present_and_the_check_goes_on();
+};
+
+}  // namespace kestrow::ui::test
