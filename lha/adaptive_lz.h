@@ -9,7 +9,7 @@
 
 #include "adaptive_huffman.h"
 #include "bit_reader.h"
-#include "decoder.h"
+#include "decoder_interface.h"
 #include "history_ring.h"
 
 namespace kestrow::lha {

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "byte_order.h"
-#include "decoder.h"
+#include "decoder_interface.h"
 
 namespace kestrow::lha {
 

@@ -26,7 +26,7 @@
 #include <span>
 
 #include "bit_reader.h"
-#include "decoder.h"
+#include "decoder_interface.h"
 #include "static_lz.h"
 
 namespace kestrow::lha {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decoder.h"
+#include "decoder_interface.h"
 
 namespace kestrow::lha {
 

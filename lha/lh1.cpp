@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "adaptive_lz.h"
-#include "decoders.h"
 #include "huffman_table.h"
+#include "method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

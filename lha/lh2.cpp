@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "adaptive_lz.h"
-#include "decoders.h"
+#include "method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

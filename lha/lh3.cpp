@@ -15,7 +15,7 @@
 #include <array>
 #include <span>
 
-#include "decoders.h"
+#include "method_decoders.h"
 #include "static_lz.h"
 
 namespace kestrow::lha {

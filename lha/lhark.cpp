@@ -14,7 +14,7 @@
 #include <array>
 
 #include "block_tables.h"
-#include "decoders.h"
+#include "method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

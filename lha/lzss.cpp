@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "bit_reader.h"
-#include "decoders.h"
 #include "history_ring.h"
+#include "method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

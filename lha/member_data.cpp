@@ -1,8 +1,8 @@
 #include "member_data.h"
 
 #include "damage.h"
-#include "decoder.h"
-#include "decoders.h"
+#include "decoder_interface.h"
+#include "method_decoders.h"
 #include "methods.h"
 
 namespace kestrow::lha {

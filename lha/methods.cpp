@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "damage.h"
-#include "decoders.h"
+#include "method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

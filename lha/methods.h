@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder.h"
+#include "decoder_interface.h"
 
 namespace kestrow::lha {
 

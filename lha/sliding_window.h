@@ -23,7 +23,7 @@
 #include <cstring>
 #include <memory>
 
-#include "decoder.h"
+#include "decoder_interface.h"
 
 namespace kestrow::lha {
 

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "bit_reader.h"
-#include "decoder.h"
+#include "decoder_interface.h"
 #include "huffman_table.h"
 
 namespace kestrow::lha {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "archive_builder.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "member_input.h"
 
 namespace kestrow::lha::testing {

@@ -9,7 +9,7 @@
 
 #include "archive_builder.h"
 #include "block_streams.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 #include "member_input.h"
 
 namespace kestrow::lha {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "archive_builder.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "lha/member_header.h"
 
 namespace kestrow::lha::testing {

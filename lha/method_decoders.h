@@ -1,7 +1,7 @@
-// The method decoders, one per method family (see decoder.h for the contract).
+// The method decoders, one per method family (see decoder_interface.h for the contract).
 #pragma once
 
-#include "decoder.h"
+#include "decoder_interface.h"
 
 namespace kestrow::lha {
 
