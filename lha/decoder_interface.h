@@ -68,8 +68,9 @@ struct DecodeResult {
 
 // Decodes exactly `original_size` bytes. It stops as soon as they are written
 // and does not judge compressed bytes left over after that. A copy that would
-// run past the original size is bad_data. Memory: the method's history window
-// plus fixed tables, whatever the sizes say.
+// run past the original size is bad_data, except in the PMarc methods, whose
+// streams have no end code: there the rest of the copy is dropped. Memory: the
+// method's history window plus fixed tables, whatever the sizes say.
 using DecodeFunction = DecodeResult (*)(CompressedInput& in, std::uint64_t original_size,
                                         DecodedOutput& out);
 

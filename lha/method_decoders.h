@@ -26,4 +26,8 @@ DecodeResult decode_lh2(CompressedInput& in, std::uint64_t original_size, Decode
 DecodeResult decode_lzs(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 DecodeResult decode_lz5(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
 
+// PMarc methods: move-to-front literals, no end code.
+DecodeResult decode_pm1(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
+DecodeResult decode_pm2(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out);
+
 }  // namespace kestrow::lha
