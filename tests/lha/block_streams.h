@@ -40,6 +40,9 @@ public:
     // Writes the low `n` (at most 32) bits of `value`.
     BitWriter& put(std::uint32_t value, unsigned n);
 
+    // Fills the last byte with `bit`.
+    BitWriter& fill_byte(unsigned bit);
+
     // The bits written, the last byte filled with zero bits.
     Bytes bytes() const;
 
