@@ -1,4 +1,4 @@
-// libFuzzer target: the archive check over arbitrary bytes, and every method
+// libFuzzer target: the archive check over arbitrary bytes, and a method
 // decoder over the same bytes taken as a member's compressed data.
 //
 // Any crash, sanitizer report, leak, input slower than the time limit or use
@@ -47,19 +47,20 @@ const std::vector<MethodId>& compressed_methods() {
 
 // The archive check reaches a decoder only behind a header whose check values
 // hold, which keeps most changed bytes away from deep decoder states; decoded
-// directly, the bytes reach them at once.
-void decode_with_every_method(std::span<const std::uint8_t> data) {
-    for (const MethodId& id : compressed_methods()) {
-        WholeInput in(data);
-        DecodedOutput out;
-        const DecodeResult result = find_method(id).decode(in, kOriginalSize, out);
-        if (result.ok() ? out.size() != kOriginalSize : out.size() >= kOriginalSize) {
-            std::fprintf(stderr, "%s: %s after %llu of %llu bytes\n", method_text(id).c_str(),
-                         result.ok() ? "sound" : "failed",
-                         static_cast<unsigned long long>(out.size()),
-                         static_cast<unsigned long long>(kOriginalSize));
-            std::abort();
-        }
+// directly, the bytes reach them at once. The first byte picks the method (one
+// per input keeps the target fast), the rest is the data.
+void decode_directly(std::span<const std::uint8_t> input) {
+    if (input.empty()) return;
+    const auto& methods = compressed_methods();
+    const MethodId& id = methods[input[0] % methods.size()];
+    WholeInput in(input.subspan(1));
+    DecodedOutput out;
+    const DecodeResult result = find_method(id).decode(in, kOriginalSize, out);
+    if (result.ok() ? out.size() != kOriginalSize : out.size() >= kOriginalSize) {
+        std::fprintf(stderr, "%s: %s after %llu of %llu bytes\n", method_text(id).c_str(),
+                     result.ok() ? "sound" : "failed", static_cast<unsigned long long>(out.size()),
+                     static_cast<unsigned long long>(kOriginalSize));
+        std::abort();
     }
 }
 
@@ -73,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      verdict.reason.c_str());
         std::abort();
     }
-    decode_with_every_method({data, size});
+    decode_directly({data, size});
     return 0;
 }
