@@ -24,6 +24,23 @@ Decoded decode(DecodeFunction method, std::span<const std::uint8_t> data,
     return {result, out.size(), out.crc()};
 }
 
+void expect_arbitrary_bytes_stay_within_size(std::initializer_list<DecodeFunction> methods,
+                                             std::initializer_list<std::uint64_t> sizes) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Bytes data = sample_data(seed * 97 % 3000, seed);
+        for (DecodeFunction method : methods) {
+            for (std::uint64_t size : sizes) {
+                const Decoded d = decode(method, data, size);
+                if (d.result.ok()) {
+                    EXPECT_EQ(d.size, size) << "seed " << seed;
+                } else {
+                    EXPECT_LT(d.size, size) << "seed " << seed;
+                }
+            }
+        }
+    }
+}
+
 Member archive_member(const std::string& path, std::size_t index) {
     const Bytes archive = read_file(path);
     BufferSource src(archive);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <span>
@@ -43,6 +44,12 @@ struct Decoded {
 
 Decoded decode(DecodeFunction method, std::span<const std::uint8_t> data,
                std::uint64_t original_size, std::size_t chunk = kWholeInput);
+
+// Any bytes at all (filler data of many lengths), decoded with each of
+// `methods` to each of `sizes`: the decoder ends with an answer, exactly the
+// original size when it calls the data sound, and never more than that.
+void expect_arbitrary_bytes_stay_within_size(std::initializer_list<DecodeFunction> methods,
+                                             std::initializer_list<std::uint64_t> sizes);
 
 struct Member {
     Bytes data;  // the compressed data

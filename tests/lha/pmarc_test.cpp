@@ -452,22 +452,10 @@ TEST(PmarcStreams, Pm2CodeTablesChangeAtTheirPoints) {
     expect_stream({"pm2 code table updates", decode_pm2, w.bytes(), 16384, none, expect});
 }
 
-// Any bytes at all: each decoder ends with an answer, exactly the original
-// size when it calls the data sound, and never more than that.
+// Up to 200,000 bytes: a -pm2- table of symbol 28 alone gives 4,096 bytes for
+// each bit it reads.
 TEST(PmarcStreams, ArbitraryBytesNeverRunPastTheOriginalSize) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        const Bytes data = testing::sample_data(seed * 97 % 3000, seed);
-        for (DecodeFunction method : {decode_pm1, decode_pm2}) {
-            for (std::uint64_t size : {std::uint64_t{1000}, std::uint64_t{200000}}) {
-                const Decoded d = testing::decode(method, data, size);
-                if (d.result.ok()) {
-                    EXPECT_EQ(d.size, size);
-                } else {
-                    EXPECT_LT(d.size, size);
-                }
-            }
-        }
-    }
+    testing::expect_arbitrary_bytes_stay_within_size({decode_pm1, decode_pm2}, {1000, 200000});
 }
 
 }  // namespace
