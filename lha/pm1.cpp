@@ -254,7 +254,7 @@ private:
     // reports it. The state lives in locals meanwhile, so that byte stores
     // cannot make the compiler reload it.
     void fast_loop() {
-        BitReader bits = bits_;
+        BitBuffer bits = bits_.buffer();
         SlidingWindow& window = history_.window;
         std::uint8_t* next = window.next;
         std::uint8_t* const limit = window.fast_limit();
@@ -279,7 +279,7 @@ private:
             } while (next < limit && taken + next_step_bits() <= 56);
             bits.consume(taken);
         }
-        bits_ = bits;
+        bits_.buffer() = bits;
         window.next = next;
     }
 

@@ -204,7 +204,7 @@ private:
     // The state lives in locals meanwhile, so that byte stores cannot make the
     // compiler reload it.
     void fast_loop() {
-        BitReader bits = bits_;
+        BitBuffer bits = bits_.buffer();
         SlidingWindow& window = history_.window;
         std::uint8_t* next = window.next;
         std::uint8_t* limit = window.fast_limit();
@@ -231,7 +231,7 @@ private:
             } while (next < limit && taken + kMaxCommandBits <= 56);
             bits.consume(taken);
         }
-        bits_ = bits;
+        bits_.buffer() = bits;
         window.next = next;
     }
 
