@@ -19,7 +19,7 @@
 
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "lha/member_header.h"
 #include "lha/methods.h"
 

@@ -9,7 +9,7 @@
 
 #include "lha/adaptive_huffman.h"
 #include "lha/bit_reader.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "lha/history_ring.h"
 
 namespace kestrow::lha {

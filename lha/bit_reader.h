@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "lha/byte_order.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 
 namespace kestrow::lha {
 

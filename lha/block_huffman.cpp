@@ -15,7 +15,7 @@
 #include <array>
 
 #include "lha/block_tables.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {
@@ -60,11 +60,11 @@ private:
     BlockAlphabets alphabets_;
 };
 
-struct Method {
+struct BlockMethod {
     FamilyBlockReader blocks;
     std::size_t dictionary_size;
 
-    Method(unsigned position_count, unsigned position_count_bits, std::size_t dictionary_size)
+    BlockMethod(unsigned position_count, unsigned position_count_bits, std::size_t dictionary_size)
         : blocks(position_count, position_count_bits, dictionary_size),
           dictionary_size(dictionary_size) {}
 
@@ -74,11 +74,11 @@ struct Method {
     }
 };
 
-const Method kLh4(14, 4, 4 * 1024);
-const Method kLh5(14, 4, 8 * 1024);
-const Method kLh6(16, 5, 32 * 1024);
-const Method kLh7(17, 5, 64 * 1024);
-const Method kLhx(20, 5, 512 * 1024);
+const BlockMethod kLh4(14, 4, 4 * 1024);
+const BlockMethod kLh5(14, 4, 8 * 1024);
+const BlockMethod kLh6(16, 5, 32 * 1024);
+const BlockMethod kLh7(17, 5, 64 * 1024);
+const BlockMethod kLhx(20, 5, 512 * 1024);
 
 }  // namespace
 

@@ -26,7 +26,7 @@
 #include <span>
 
 #include "lha/bit_reader.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "lha/static_lz.h"
 
 namespace kestrow::lha {

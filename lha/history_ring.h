@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 
 namespace kestrow::lha {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "lha/adaptive_lz.h"
-#include "lha/decoders.h"
 #include "lha/huffman_table.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

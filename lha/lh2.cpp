@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lha/adaptive_lz.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

@@ -15,7 +15,7 @@
 #include <array>
 #include <span>
 
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 #include "lha/static_lz.h"
 
 namespace kestrow::lha {

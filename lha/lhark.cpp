@@ -14,7 +14,7 @@
 #include <array>
 
 #include "lha/block_tables.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

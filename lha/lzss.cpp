@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "lha/bit_reader.h"
-#include "lha/decoders.h"
 #include "lha/history_ring.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {

@@ -1,8 +1,8 @@
 #include "lha/member_data.h"
 
 #include "lha/damage.h"
-#include "lha/decoder.h"
-#include "lha/decoders.h"
+#include "lha/decoder_interface.h"
+#include "lha/method_decoders.h"
 #include "lha/methods.h"
 
 namespace kestrow::lha {

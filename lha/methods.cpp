@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "lha/damage.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 namespace {
@@ -28,6 +28,8 @@ constexpr MethodEntry kMethods[] = {
     {"-lhx-", {MethodKind::compressed, decode_lhx}},
     {"-lzs-", {MethodKind::compressed, decode_lzs}},
     {"-lz5-", {MethodKind::compressed, decode_lz5}},
+    {"-pm1-", {MethodKind::compressed, decode_pm1}},
+    {"-pm2-", {MethodKind::compressed, decode_pm2}},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 
 namespace kestrow::lha {
 

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <memory>
 
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 
 namespace kestrow::lha {
 

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "lha/bit_reader.h"
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "lha/huffman_table.h"
 
 namespace kestrow::lha {

@@ -1,7 +1,7 @@
 // -lh0-, -lz4-, -pm0-: the data is stored as it is.
 #include <algorithm>
 
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 
 namespace kestrow::lha {
 

@@ -1,12 +1,12 @@
 // kestrow-check's list files and delete batch, on real files.
-#include "console_run.h"
+#include "app/console/console_run.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::console {
 namespace {

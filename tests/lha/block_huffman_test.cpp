@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/block_streams.h"
 #include "tests/lha/member_input.h"

@@ -35,6 +35,12 @@ BitWriter& BitWriter::put(std::uint32_t value, unsigned n) {
     return *this;
 }
 
+BitWriter& BitWriter::fill_byte(unsigned bit) {
+    while (bits_ % 8)
+        put(bit, 1);
+    return *this;
+}
+
 Bytes BitWriter::bytes() const {
     Bytes out = bytes_;
     if (bits_ % 8) out.push_back(static_cast<std::uint8_t>(partial_ << (8 - bits_ % 8)));

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "lha/decoder.h"
+#include "lha/decoder_interface.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/member_input.h"
 
@@ -39,6 +39,9 @@ class BitWriter {
 public:
     // Writes the low `n` (at most 32) bits of `value`.
     BitWriter& put(std::uint32_t value, unsigned n);
+
+    // Fills the last byte with `bit`.
+    BitWriter& fill_byte(unsigned bit);
 
     // The bits written, the last byte filled with zero bits.
     Bytes bytes() const;

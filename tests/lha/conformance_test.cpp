@@ -7,18 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "tests/lha/corpus_manifest.h"
 #include "lha/check.h"
+#include "tests/lha/corpus_manifest.h"
 
 namespace kestrow::lha {
 namespace {
 
-// Files whose methods the check does not decode yet (PMarc -pm1-/-pm2-). They
-// are expected OK like the rest, but reported as known gaps, never counted as passes.
-const std::set<std::string> kKnownGaps = {
-    "generated/pm1/pm1.pma", "pmarc2/comment.pma", "pmarc2/long.pma",
-    "pmarc2/pm2.pma",        "pmarc2/sfx.com",
-};
+// Files whose methods the check does not decode yet: none at present. Such a
+// file is expected OK like the rest, but reported as a known gap, never
+// counted as a pass.
+const std::set<std::string> kKnownGaps = {};
 
 TEST(Conformance, EveryCorpusFileGetsItsVerdict) {
     const std::filesystem::path corpus = KESTROW_CORPUS_DIR;

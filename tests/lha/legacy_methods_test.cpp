@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/block_streams.h"
 #include "tests/lha/member_input.h"
@@ -215,23 +215,9 @@ TEST_P(HandBuiltStream, DecodesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, HandBuiltStream, ::testing::ValuesIn(kStreams));
 
-// Any bytes at all: each decoder ends with an answer, exactly the original
-// size when it calls the data sound, and never more than that.
 TEST(LegacyMethods, ArbitraryBytesNeverOverrunTheOriginalSize) {
-    const DecodeFunction methods[] = {decode_lh1, decode_lh2, decode_lzs, decode_lz5};
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        const Bytes data = testing::sample_data(seed * 97 % 3000, seed);
-        for (DecodeFunction method : methods) {
-            for (std::uint64_t size : {std::uint64_t{1000}, std::uint64_t{1} << 40}) {
-                const Decoded d = decode(method, data, size);
-                if (d.result.ok()) {
-                    EXPECT_EQ(d.size, size);
-                } else {
-                    EXPECT_LT(d.size, size);
-                }
-            }
-        }
-    }
+    testing::expect_arbitrary_bytes_stay_within_size(
+        {decode_lh1, decode_lh2, decode_lzs, decode_lz5}, {1000, std::uint64_t{1} << 40});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lha/check.h"
-#include "lha/decoders.h"
+#include "lha/method_decoders.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/block_streams.h"
 #include "tests/lha/member_input.h"
@@ -77,7 +77,7 @@ Bytes archive_with(const testing::Member& m, unsigned level, std::uint8_t os_id)
 TEST(LharkArchive, OnlyLevelOneWithOsIdSpaceIsLharkCoded) {
     if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
         GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR;
-    const testing::Member m = testing::first_member(KESTROW_CORPUS_DIR "/lhark04d/lh7.lzh");
+    const testing::Member m = testing::archive_member(KESTROW_CORPUS_DIR "/lhark04d/lh7.lzh");
     struct Case {
         unsigned level;
         std::uint8_t os_id;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
@@ -23,12 +24,34 @@ Decoded decode(DecodeFunction method, std::span<const std::uint8_t> data,
     return {result, out.size(), out.crc()};
 }
 
-Member first_member(const std::string& path) {
+void expect_arbitrary_bytes_stay_within_size(std::initializer_list<DecodeFunction> methods,
+                                             std::initializer_list<std::uint64_t> sizes) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Bytes data = sample_data(seed * 97 % 3000, seed);
+        for (DecodeFunction method : methods) {
+            for (std::uint64_t size : sizes) {
+                const Decoded d = decode(method, data, size);
+                if (d.result.ok()) {
+                    EXPECT_EQ(d.size, size) << "seed " << seed;
+                } else {
+                    EXPECT_LT(d.size, size) << "seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+Member archive_member(const std::string& path, std::size_t index) {
     const Bytes archive = read_file(path);
     BufferSource src(archive);
     find_first_header(src);
     Member member;
-    member.header = read_member_header(src);
+    for (std::size_t i = 0;; ++i) {
+        member.header = read_member_header(src);
+        if (i == index) break;
+        src.skip(member.header.compressed_size);
+        if (!header_follows(src)) throw std::runtime_error(path + " has too few members");
+    }
     const auto* data = archive.data() + src.position();
     member.data.assign(data, data + member.header.compressed_size);
     return member;
@@ -36,6 +59,7 @@ Member first_member(const std::string& path) {
 
 void PrintTo(const RealMember& m, std::ostream* os) {
     *os << m.file;
+    if (m.index > 0) *os << " member " << m.index;
 }
 
 void RealMemberTest::SetUp() {
@@ -50,7 +74,7 @@ void RealMemberTest::SetUp() {
                             " (set KESTROW_CORPUS_DIR)";
         path = std::string(KESTROW_CORPUS_DIR) + "/" + file;
     }
-    member_ = first_member(path);
+    member_ = archive_member(path, GetParam().index);
     ASSERT_EQ(std::string(member_.header.method.begin(), member_.header.method.end()),
               GetParam().method);
     ASSERT_GT(member_.header.original_size, 0u);
@@ -68,9 +92,9 @@ void RealMemberTest::expect_sound(std::size_t chunk) const {
     EXPECT_EQ(d.crc, member_.header.crc) << "chunk " << chunk;
 }
 
-std::vector<std::size_t> RealMemberTest::spread_positions(std::size_t lead,
-                                                          std::size_t between) const {
-    const std::size_t n = member_.data.size();
+std::vector<std::size_t> RealMemberTest::spread_positions(std::size_t lead, std::size_t between,
+                                                          std::size_t end) const {
+    const std::size_t n = std::min(end, member_.data.size());
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < lead; ++i)
         at.push_back(i);
@@ -78,6 +102,25 @@ std::vector<std::size_t> RealMemberTest::spread_positions(std::size_t lead,
     for (std::size_t i = lead; i < n; i += n / between + 1)
         at.push_back(i);
     return at;
+}
+
+std::size_t RealMemberTest::stream_end() const {
+    auto sound = [this](std::size_t length) {
+        const Decoded d =
+            decode_data(std::span(member_.data).first(length), member_.header.original_size);
+        return d.result.ok() && d.crc == member_.header.crc;
+    };
+    // Every start of the data at least as long as the stream decodes.
+    std::size_t low = 0, high = member_.data.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (sound(middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 void RealMemberTest::expect_cut_short_ends_early(const std::vector<std::size_t>& cuts) const {
@@ -103,6 +146,14 @@ void RealMemberTest::expect_stops_at_each_size(std::uint64_t largest) const {
         }
     }
     EXPECT_GT(refused, 0) << "no copy straddled any of the sizes tried";
+}
+
+void RealMemberTest::expect_stops_exactly_at_each_size(std::uint64_t largest) const {
+    for (std::uint64_t size = 1; size <= largest && size < member_.header.original_size; ++size) {
+        const Decoded d = decode_data(member_.data, size);
+        EXPECT_TRUE(d.result.ok()) << "size " << size << ": " << d.result.detail;
+        EXPECT_EQ(d.size, size);
+    }
 }
 
 }  // namespace kestrow::lha::testing

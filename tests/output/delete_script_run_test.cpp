@@ -8,7 +8,7 @@
 #include <set>
 
 #include "output/list_files.h"
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::output {
 namespace {

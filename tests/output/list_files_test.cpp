@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "output/output_error.h"
-#include "temp_tree.h"
+#include "tests/engine/temp_tree.h"
 
 namespace kestrow::output {
 namespace {

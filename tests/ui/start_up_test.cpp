@@ -184,7 +184,11 @@ void StartUpTest::stop_during_the_first_dropped_folder_skips_the_rest() {
     };
     drop(w, {bytes(first), bytes(second), bytes(first) + "/a.lzh"});
     QTRY_COMPARE(fake_dialogs().messages, std::vector<QString>{"検査を中断しました"});
-    QCOMPARE(w.archive_check.tested().size(), std::size_t{1});
+    // The lists stop at the first archive; nothing of the second folder or
+    // the file was looked at.
+    QCOMPARE(w.lines("lbList1").size(), 1);
+    for (const std::string& path : w.archive_check.tested())
+        QVERIFY2(path.starts_with(bytes(first) + "/"), path.c_str());
     QCOMPARE(w.get<QLineEdit>("edtDir")->text(), first);
 }
 

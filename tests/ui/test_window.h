@@ -25,7 +25,8 @@ namespace kestrow::ui::test {
 
 // A main window over the scripted archive check, with its controls by name.
 struct Window {
-    explicit Window(unsigned workers = 3) : form(fake_dialogs(), archive_check, {}, nullptr, workers) {}
+    explicit Window(unsigned workers = 3)
+        : form(fake_dialogs(), archive_check, {}, nullptr, workers) {}
     // Started with these command-line arguments.
     explicit Window(const std::vector<std::string>& arguments)
         : form(fake_dialogs(), archive_check, arguments) {}
