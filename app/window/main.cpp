@@ -29,5 +29,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("kestrow"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrow")));
     Form1.show();
+    // Asked for, so that a folder named on the command line is checked at once
+    // also where no window manager activates new windows.
+    Form1.activateWindow();
     return QApplication::exec();
 }
