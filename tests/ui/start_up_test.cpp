@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QComboBox>
 #include <QMimeData>
 #include <QTabWidget>
@@ -190,6 +193,33 @@ void StartUpTest::stop_during_the_first_dropped_folder_skips_the_rest() {
     for (const std::string& path : w.archive_check.tested())
         QVERIFY2(path.starts_with(bytes(first) + "/"), path.c_str());
     QCOMPARE(w.get<QLineEdit>("edtDir")->text(), first);
+}
+
+void StartUpTest::file_dropped_during_a_check_lands_among_its_lines() {
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 20; ++i)
+        files << QStringLiteral("f%1.lzh").arg(i);
+    const QString folder = make_tree(dir, files);
+    QTemporaryDir other;
+    const QString dropped = make_tree(other, {"dropped_bad.lzh"}) + "/dropped_bad.lzh";
+    Window w(1);
+    w.form.show();
+    w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
+                                       const engine::ProgressHook&) {
+        if (ordinal == 2) w.ui.call([&] { drop(w, {bytes(dropped)}); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    w.check(folder);
+    // The drop's own message, and the check's: the check went on to its end.
+    QTRY_COMPARE(fake_dialogs().messages.size(), std::size_t{2});
+    QCOMPARE(fake_dialogs().messages, (std::vector<QString>{"終了しました", "終了しました"}));
+    const QStringList all = w.lines("lbList1");
+    QCOMPARE(all.size(), 21);
+    QVERIFY(all.contains(dropped));
+    QVERIFY2(all.last() != dropped, "the dropped file is checked at once, not after the scan");
+    QCOMPARE(w.lines("lbList3"), QStringList{dropped});
+    QCOMPARE(w.get<QLineEdit>("edtDir")->text(), folder);
 }
 
 void StartUpTest::only_local_files_can_be_dropped() {

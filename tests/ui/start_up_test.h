@@ -17,6 +17,7 @@ private slots:
     void relative_file_when_the_current_folder_is_gone_is_not_found();
     void dropped_folders_and_file_are_checked_in_order_with_one_message();
     void stop_during_the_first_dropped_folder_skips_the_rest();
+    void file_dropped_during_a_check_lands_among_its_lines();
     void only_local_files_can_be_dropped();
 };
 
