@@ -1,8 +1,8 @@
 #include "engine/checker.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <thread>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lha/check.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/damage_forms.h"
-#include "lha/check.h"
 
 namespace kestrow::lha {
 namespace {
