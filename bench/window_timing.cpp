@@ -26,7 +26,7 @@ void NoDialogs::show_error(const QString& text) {
 WindowRun time_window(const std::string& folder, engine::ArchiveCheck& archive_check, int runs,
                       unsigned workers) {
     NoDialogs dialogs;
-    ui::TForm1 form(dialogs, archive_check, nullptr, workers);
+    ui::TForm1 form(dialogs, archive_check, {}, nullptr, workers);
     form.show();
     QCoreApplication::processEvents();
     form.findChild<QLineEdit*>(QStringLiteral("edtDir"))->setText(QString::fromStdString(folder));

@@ -20,6 +20,9 @@ public:
     std::optional<QString> choose_directory(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> choose_save_file(QWidget*, const ui::SaveFileRequest&) override {
+        return std::nullopt;
+    }
 };
 
 struct WindowRun {
