@@ -10,8 +10,7 @@ namespace kestrow::ui {
 namespace {
 
 bool survives_decoding(const std::string& bytes) {
-    return QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(bytes))).toStdString() ==
-           bytes;
+    return file_name_bytes(QFile::decodeName(QByteArray::fromStdString(bytes))) == bytes;
 }
 
 bool exists(const std::string& path) {
@@ -38,6 +37,10 @@ std::string entry_shown_as(const std::string& folder, const QString& name,
 
 }  // namespace
 
+std::string file_name_bytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
 QString qt_openable_folder(const std::string& path) {
     std::string folder = path;
     while (!folder.empty() && !survives_decoding(folder)) {
@@ -53,7 +56,7 @@ std::string path_bytes(const QString& text) {
     std::string path;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i > 0) path += '/';
-        const std::string encoded = QFile::encodeName(names[i]).toStdString();
+        const std::string encoded = file_name_bytes(names[i]);
         if (names[i].isEmpty() || exists(path + encoded)) {
             path += encoded;
         } else {

@@ -8,6 +8,10 @@
 
 namespace kestrow::ui {
 
+// Qt text as file-name bytes, by Qt's file-name encoding (the inverse of
+// QFile::decodeName for every name that decoded without loss).
+std::string file_name_bytes(const QString& text);
+
 // The nearest folder at or above `path` (bytes) whose name survives Qt's
 // decoding, as Qt text; empty when there is none.
 QString qt_openable_folder(const std::string& path);

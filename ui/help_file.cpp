@@ -1,9 +1,10 @@
 #include "ui/help_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <filesystem>
 #include <system_error>
+
+#include "ui/file_name_bytes.h"
 
 namespace kestrow::ui {
 
@@ -20,7 +21,7 @@ std::string own_executable_path() {
     // with " (deleted)" added; the new file stands at the old name.
     std::error_code error;
     std::string path = std::filesystem::read_symlink("/proc/self/exe", error).native();
-    if (error) return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    if (error) return file_name_bytes(QCoreApplication::applicationFilePath());
     constexpr std::string_view kDeleted = " (deleted)";
     if (path.ends_with(kDeleted) && !std::filesystem::exists(path, error)) {
         path.resize(path.size() - kDeleted.size());

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include <algorithm>
 #include <exception>
@@ -72,13 +73,14 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
-std::string local_bytes(const QString& text) {
-    return QFile::encodeName(text).toStdString();
-}
-
-// The process's current folder as bytes; empty when it has been removed.
+// The process's current folder as bytes; empty when it has been removed or
+// cannot be found.
 std::string current_folder_or_none() {
-    return engine::current_folder().value_or(std::string{});
+    try {
+        return engine::current_folder().value_or(std::string{});
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 // Leaves a list showing its top with no line selected, also when the
@@ -395,7 +397,7 @@ void TForm1::check_named_file(const std::string& path) {
 }
 
 std::string TForm1::mask_text() const {
-    return local_bytes(cbExt->currentText());
+    return file_name_bytes(cbExt->currentText());
 }
 
 bool TForm1::sub_dirs() const {

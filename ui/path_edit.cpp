@@ -1,8 +1,7 @@
 #include "ui/path_edit.h"
 
-#include <QFile>
-
 #include "ui/display_text.h"
+#include "ui/file_name_bytes.h"
 
 namespace kestrow::ui {
 
@@ -16,7 +15,7 @@ void PathEdit::set_path(std::string bytes) {
 
 std::string PathEdit::path() const {
     if (text() == shown_) return bytes_;
-    return QFile::encodeName(text()).toStdString();
+    return file_name_bytes(text());
 }
 
 }  // namespace kestrow::ui
