@@ -66,7 +66,7 @@ DecodeResult read_symbol_code(BitReader& bits, const LengthCodeTable& length_cod
         bits.ensure(huffman::kMaxCodeLength);
         const std::uint32_t entry = length_code.lookup(bits.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits, "invalid code-length code");
-        bits.consume(entry & huffman::kLengthMask);
+        bits.consume(entry & huffman::kBitsMask);
         const unsigned c = entry >> lz::kBaseShift;
         if (c > 2) {
             lengths[i++] = static_cast<std::uint8_t>(c - 2);

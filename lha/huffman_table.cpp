@@ -2,53 +2,70 @@
 
 namespace kestrow::lha::huffman {
 
+// Canonical codes grow with (length, symbol), so walking the symbols in that
+// order writes the table front to back: the codes of up to table_bits bits
+// fill the primary table from index 0 without gaps, and the longer ones
+// follow, each group with the same first table_bits bits in a sub-table of
+// its own. Whatever is left when the code is incomplete is kInvalid.
 const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
                         unsigned table_bits, std::uint32_t* table) {
+    if (lengths.size() > kMaxSymbols) return "too many code lengths";
     std::array<unsigned, kMaxCodeLength + 1> count{};
     for (std::uint8_t length : lengths) {
         if (length > kMaxCodeLength) return "code length over 16 bits";
         ++count[length];
     }
 
-    // Codes are assigned as 16-bit numbers, left-aligned: a code of length L
-    // covers 2^(16 - L) of the 2^16 numbers. next[L] is the next free one.
-    std::array<std::uint32_t, kMaxCodeLength + 1> next{};
-    std::uint32_t code = 0;
-    for (unsigned length = 1; length <= kMaxCodeLength; ++length) {
-        next[length] = code;
-        code += count[length] << (kMaxCodeLength - length);
+    // A code of length L covers 2^(16 - L) of the 2^16 left-aligned 16-bit numbers.
+    std::uint32_t space = 0;
+    for (unsigned length = 1; length <= kMaxCodeLength; ++length)
+        space += count[length] << (kMaxCodeLength - length);
+    if (space > (std::uint32_t{1} << kMaxCodeLength)) return "over-subscribed code lengths";
+
+    // The symbols sorted by length (counting sort; symbols without a code first).
+    std::array<unsigned, kMaxCodeLength + 2> first{};
+    for (unsigned length = 0; length <= kMaxCodeLength; ++length)
+        first[length + 1] = first[length] + count[length];
+    std::array<std::uint16_t, kMaxSymbols> sorted;
+    {
+        std::array<unsigned, kMaxCodeLength + 1> next;
+        std::copy_n(first.begin(), next.size(), next.begin());
+        for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
+            sorted[next[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
     }
-    if (code > (std::uint32_t{1} << kMaxCodeLength)) return "over-subscribed code lengths";
+
+    const std::uint32_t primary_size = std::uint32_t{1} << table_bits;
+    std::uint32_t* out = table;
+    unsigned length = 1;
+    for (; length <= table_bits; ++length) {
+        const std::size_t copies = std::size_t{1} << (table_bits - length);
+        for (unsigned i = first[length]; i < first[length + 1]; ++i)
+            out = std::fill_n(out, copies, values[sorted[i]] + length);
+    }
+
+    // Longer codes, as 16-bit numbers left-aligned: the first table_bits bits
+    // pick the primary entry, which links to the sub-table the rest indexes.
+    const unsigned sub_bits = kMaxCodeLength - table_bits;
+    const std::uint32_t sub_mask = (std::uint32_t{1} << sub_bits) - 1;
+    std::uint32_t code = static_cast<std::uint32_t>(out - table) << sub_bits;
+    std::uint32_t next_sub = primary_size;
+    std::uint32_t* sub = nullptr;
+    for (; length <= kMaxCodeLength; ++length) {
+        const std::uint32_t step = std::uint32_t{1} << (kMaxCodeLength - length);
+        for (unsigned i = first[length]; i < first[length + 1]; ++i, code += step) {
+            if ((code & sub_mask) == 0) {  // the first code under a new primary entry
+                sub = table + next_sub;
+                std::fill_n(sub, sub_mask + 1, kInvalid);
+                *out++ = (next_sub << kLinkShift) | kInvalid;
+                next_sub += sub_mask + 1;
+            }
+            std::fill_n(sub + (code & sub_mask), step, values[sorted[i]] + length);
+        }
+    }
 
     // Unassigned bits (an incomplete code) decode to kInvalid; a decoder that
     // meets one reports the data as bad.
-    const std::uint32_t primary_size = std::uint32_t{1} << table_bits;
-    const unsigned sub_bits = kMaxCodeLength - table_bits;
-    std::fill_n(table, primary_size, kInvalid);
-    std::uint32_t next_sub = primary_size;
-
-    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
-        const unsigned length = lengths[symbol];
-        if (length == 0) continue;
-        const std::uint32_t left_aligned = next[length];
-        next[length] += std::uint32_t{1} << (kMaxCodeLength - length);
-        const std::uint32_t entry = values[symbol] | length;
-
-        if (length <= table_bits) {
-            std::fill_n(table + (left_aligned >> sub_bits),
-                        std::uint32_t{1} << (table_bits - length), entry);
-            continue;
-        }
-        std::uint32_t& link = table[left_aligned >> sub_bits];
-        if (!(link & kLink)) {
-            std::fill_n(table + next_sub, std::uint32_t{1} << sub_bits, kInvalid);
-            link = (next_sub << 8) | kLink;
-            next_sub += std::uint32_t{1} << sub_bits;
-        }
-        std::uint32_t* sub = table + (link >> 8);
-        std::fill_n(sub + (left_aligned & ((std::uint32_t{1} << sub_bits) - 1)),
-                    std::uint32_t{1} << (kMaxCodeLength - length), entry);
-    }
+    std::fill(out, table + primary_size, kInvalid);
     return nullptr;
 }
 

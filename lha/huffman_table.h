@@ -13,13 +13,18 @@
 // codes under it.
 //
 // Each entry is 32 bits:
-//   bits 0-4   the code length: how many bits the symbol takes
-//   bit 5      kLink: a link to a sub-table, whose first entry index is in bits 8-31
+//   bits 0-5   the bits the entry takes: the code length plus bits 0-5 of the
+//              caller's value, which count the bits after the code that belong
+//              to the symbol (the extra bits of a number, say; 0 for most), so
+//              that a decoder consumes code and extra bits with one shift
 //   bit 6      kInvalid: no code starts with these bits (the lengths left the code
-//              incomplete), or the caller marked the symbol as one that must not occur
-//   bits 7-31  the value the caller gave for the symbol
+//              incomplete), or the caller marked the symbol as one that must not
+//              occur. With a non-zero number in bits 8-31 the entry is a link to
+//              the sub-table that starts at that index instead; lookup() follows
+//              links, so a looked-up entry is never one.
+//   bits 7-31  the rest of the value the caller gave for the symbol
 // The single-symbol form (a table where every code is the same symbol and
-// takes no bits) fills the primary table with that symbol's entry, length 0.
+// takes no bits) fills the primary table with that symbol's value.
 #pragma once
 
 #include <algorithm>
@@ -32,14 +37,16 @@ namespace kestrow::lha {
 
 namespace huffman {
 inline constexpr unsigned kMaxCodeLength = 16;
-inline constexpr std::uint32_t kLengthMask = 0x1F;
-inline constexpr std::uint32_t kLink = 0x20;
+inline constexpr std::size_t kMaxSymbols = 510;  // the largest alphabet of any method
+inline constexpr std::uint32_t kBitsMask = 0x3F;
 inline constexpr std::uint32_t kInvalid = 0x40;
-inline constexpr unsigned kValueShift = 7;  // the lowest bit a caller's value may use
+inline constexpr unsigned kValueShift = 7;  // the lowest bit of a caller's value above bits 0-5
+inline constexpr unsigned kLinkShift = 8;
 
-// Builds the table for the code with the given lengths into `table` (which
+// Builds the table for the code with the given lengths (at most kMaxSymbols) into `table` (which
 // holds at least 2^table_bits + min(2^table_bits, lengths.size()) sub-tables).
-// values[s] is the caller's value for symbol s (bits 0-6 zero, or kInvalid).
+// values[s] is the caller's value for symbol s: kInvalid, or bits 0-5 at most
+// 47 (the bits after the code), bit 6 zero and bits 7-31 as the caller likes.
 // Returns nullptr when built, else a short static text naming the fault.
 const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
                         unsigned table_bits, std::uint32_t* table);
@@ -48,6 +55,7 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
 template <unsigned TableBits, unsigned MaxSymbols>
 class HuffmanTable {
 public:
+    static_assert(MaxSymbols <= huffman::kMaxSymbols);
     static constexpr unsigned kSubTableBits = huffman::kMaxCodeLength - TableBits;
     static constexpr std::size_t kSize =
         (std::size_t{1} << TableBits) +
@@ -71,8 +79,9 @@ public:
     // at bit 63; at least 16 of them valid).
     std::uint32_t lookup(std::uint64_t word) const {
         std::uint32_t entry = entries_[word >> (64 - TableBits)];
-        if (entry & huffman::kLink) [[unlikely]]
-            entry = entries_[(entry >> 8) + ((word << TableBits) >> (64 - kSubTableBits))];
+        if ((entry & huffman::kInvalid) && entry >> huffman::kLinkShift) [[unlikely]]
+            entry = entries_[(entry >> huffman::kLinkShift) +
+                             ((word << TableBits) >> (64 - kSubTableBits))];
         return entry;
     }
 

@@ -35,7 +35,7 @@ public:
     unsigned decode(BitReader& bits) const {
         bits.ensure(kPositionPrefixBits + 6);
         const std::uint32_t entry = entries_[bits.peek(kPositionPrefixBits)];
-        bits.consume(entry & huffman::kLengthMask);
+        bits.consume(entry & huffman::kBitsMask);
         return (entry >> huffman::kValueShift << 6) | bits.read(6);
     }
 

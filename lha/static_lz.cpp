@@ -8,22 +8,19 @@
 namespace kestrow::lha {
 namespace {
 
-// The code length of a looked-up entry, as the decoding loop takes it: a
-// looked-up entry has no link bit, so the length and that bit give the length,
-// and a 64-bit shift by it needs no masking on processors that take shift
-// counts modulo 64 (one step less between one lookup and the next).
-constexpr std::uint32_t kShiftMask = huffman::kLengthMask | huffman::kLink;
-
 // Consumes the code of the looked-up `entry` and the extra bits after it from
-// `bits`, whose buffer holds them all, and returns the value they give. The
-// code goes first, so that the next lookup waits on two plain shifts only.
+// `bits`, whose buffer holds them all, and returns the value they give. One
+// shift consumes both, so the next lookup waits on that shift only; the extra
+// bits are the lowest of the bits consumed.
 template <class Bits>
 inline std::uint32_t take_value(Bits& bits, std::uint32_t entry) {
-    bits.consume(entry & kShiftMask);
+    const std::uint64_t word = bits.peek_word();
+    const unsigned taken = entry & huffman::kBitsMask;
+    bits.consume(taken);
     const unsigned extra_bits = (entry >> lz::kExtraShift) & 0x1F;
-    // Shifting in two steps keeps 0 extra bits defined.
-    const auto extra = static_cast<std::uint32_t>((bits.peek_word() >> 1) >> (63 - extra_bits));
-    bits.consume(extra_bits);
+    // Shifting in two steps keeps 0 bits taken defined.
+    const std::uint64_t top = (word >> 1) >> (63 - taken);
+    const auto extra = static_cast<std::uint32_t>(top & ((std::uint64_t{1} << extra_bits) - 1));
     return (entry >> lz::kBaseShift) + extra;
 }
 
@@ -89,31 +86,34 @@ private:
         DecodeResult result;
 
         for (;;) {
-            // A step refills at most twice, decodes at most three codes and
-            // writes at most kMaxStep bytes.
-            if (next >= limit) break;
-            std::size_t steps =
-                std::min({std::size_t{left / 3},
-                          static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
-                          bits.refills_available() / 2});
+            // A step decodes one to three codes, refills at most twice and
+            // writes at most kMaxStep bytes. Steps run while more than `stop`
+            // codes are left: each has three codes to take, and no more steps
+            // run than the window and the input chunk allow.
+            if (next >= limit || left < 3) break;
+            const std::size_t steps =
+                std::min(static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
+                         bits.refills_available() / 2);
             if (steps == 0) break;
+            const std::uint32_t stop =
+                left - static_cast<std::uint32_t>(std::min<std::size_t>(steps, left - 2));
             bits.refill_word();
             std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
             for (;;) {
                 // `entry` is the table entry of the code at the top of the bit buffer.
                 if (entry & lz::kLiteral) {
                     *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                    bits.consume(entry & kShiftMask);
+                    bits.consume(entry & huffman::kBitsMask);
                     entry = tables.symbols.lookup(bits.peek_word());
                     if (entry & lz::kLiteral) {
                         *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                        bits.consume(entry & kShiftMask);
+                        bits.consume(entry & huffman::kBitsMask);
                         entry = tables.symbols.lookup(bits.peek_word());
                         if (entry & lz::kLiteral) {
                             *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                            bits.consume(entry & kShiftMask);
+                            bits.consume(entry & huffman::kBitsMask);
                             left -= 3;
-                            if (--steps == 0) break;
+                            if (left <= stop) break;
                             bits.refill_word();
                             entry = tables.symbols.lookup(bits.peek_word());
                             continue;
@@ -131,7 +131,7 @@ private:
                 if constexpr (LengthExtraBits) {
                     length = take_value(bits, entry);
                 } else {
-                    bits.consume(entry & kShiftMask);
+                    bits.consume(entry & huffman::kBitsMask);
                     length = entry >> lz::kBaseShift;
                 }
                 entry = tables.positions.lookup(bits.peek_word());
@@ -139,14 +139,13 @@ private:
                     result = {DecodeError::bad_data, symbol_entry & huffman::kInvalid
                                                          ? "invalid code"
                                                          : "invalid position code"};
-                    steps = 0;
                     break;
                 }
                 const std::uint32_t distance = take_value(bits, entry);
                 --left;
                 std::uint8_t* const copy = next;
                 next += length;
-                const bool more = --steps != 0;
+                const bool more = left > stop;
                 if (more) {
                     // Look the next code up before copying, so the two overlap.
                     bits.refill_word();

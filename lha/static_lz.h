@@ -10,9 +10,11 @@
 // what the symbols mean, so each supplies a BlockReader that fills the tables
 // with the symbols' values, and this loop does the rest.
 //
-// Table values (bits 7-31 of an entry, see huffman_table.h):
+// Table values (see huffman_table.h):
+//   bits 0-4    the number of extra bits after the code, which the table adds
+//               to the code length: an entry's bits 0-5 consume both
 //   bit 7       kLiteral: the symbol is a literal byte
-//   bits 8-12   the number of extra bits after the code
+//   bits 8-12   the number of extra bits again, to take them from the input
 //   bits 13-31  the base: the literal byte, the copy length, or the copy
 //               distance (1 = the byte just written) before the extra bits
 // A copy symbol and its position take at most 52 bits (LHARK: 16 + 6 extra
@@ -38,7 +40,7 @@ constexpr std::uint32_t literal_value(unsigned byte) {
     return kLiteral | (byte << kBaseShift);
 }
 constexpr std::uint32_t number_value(std::uint32_t base, unsigned extra_bits) {
-    return (base << kBaseShift) | (extra_bits << kExtraShift);
+    return (base << kBaseShift) | (extra_bits << kExtraShift) | extra_bits;
 }
 }  // namespace lz
 

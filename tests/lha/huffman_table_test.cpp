@@ -43,7 +43,7 @@ TEST(HuffmanTable, EveryCodeDecodesToItsSymbolAndLength) {
         for (std::uint64_t filler :
              {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A5A5A5A5A}}) {
             const std::uint32_t entry = table.lookup(word_of(code, length, filler));
-            EXPECT_EQ(entry & huffman::kLengthMask, length) << "symbol " << s;
+            EXPECT_EQ(entry & huffman::kBitsMask, length) << "symbol " << s;
             EXPECT_EQ(entry >> huffman::kValueShift, s + 100) << "symbol " << s;
             EXPECT_FALSE(entry & huffman::kInvalid) << "symbol " << s;
         }
@@ -83,7 +83,7 @@ TEST(HuffmanTable, SingleSymbolTakesNoBits) {
     Table table;
     table.build_single(values, 3);
     for (std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}}) {
-        EXPECT_EQ(table.lookup(word) & huffman::kLengthMask, 0u);
+        EXPECT_EQ(table.lookup(word) & huffman::kBitsMask, 0u);
         EXPECT_EQ(table.lookup(word), values[3]);
     }
 }
