@@ -75,6 +75,11 @@ public:
                     symbol < values.size() ? values[symbol] : huffman::kInvalid);
     }
 
+    // The primary table's entry for the code at the top of `word`: the
+    // entry itself, or, when the code is longer than TableBits, a link
+    // (kInvalid set, see above) that lookup() would follow.
+    std::uint32_t primary(std::uint64_t word) const { return entries_[word >> (64 - TableBits)]; }
+
     // The entry for the code at the top of `word` (the next input bits, first bit
     // at bit 63; at least 16 of them valid).
     std::uint32_t lookup(std::uint64_t word) const {

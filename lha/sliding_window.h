@@ -90,6 +90,14 @@ public:
         return end;
     }
 
+    // Copies 32 bytes from `from` to `to`, the second 16 after the first are
+    // written: a copy of up to 32 bytes from 16 or more back. Needs a fast
+    // step's room.
+    static void copy_two_blocks(std::uint8_t* to, const std::uint8_t* from) {
+        copy_block<16>(to, from);
+        copy_block<16>(to + 16, from + 16);
+    }
+
     // The same copy at next, written byte by byte, for any distance up to the
     // dictionary size (spaces before the first byte) and length up to
     // remaining(); advances next and writes nothing past the copy. Needs next

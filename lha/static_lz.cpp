@@ -8,21 +8,29 @@
 namespace kestrow::lha {
 namespace {
 
-// Consumes the code of the looked-up `entry` and the extra bits after it from
-// `bits`, whose buffer holds them all, and returns the value they give. One
-// shift consumes both, so the next lookup waits on that shift only; the extra
-// bits are the lowest of the bits consumed.
-template <class Bits>
-inline std::uint32_t take_value(Bits& bits, std::uint32_t entry) {
-    const std::uint64_t word = bits.peek_word();
+// The value of the looked-up `entry` for the code at the top of `word`: its
+// base plus the extra bits after the code, which are the lowest of the bits
+// the entry takes.
+inline std::uint32_t number_at(std::uint64_t word, std::uint32_t entry) {
     const unsigned taken = entry & huffman::kBitsMask;
-    bits.consume(taken);
     const unsigned extra_bits = (entry >> lz::kExtraShift) & 0x1F;
     // Shifting in two steps keeps 0 bits taken defined.
     const std::uint64_t top = (word >> 1) >> (63 - taken);
     const auto extra = static_cast<std::uint32_t>(top & ((std::uint64_t{1} << extra_bits) - 1));
     return (entry >> lz::kBaseShift) + extra;
 }
+
+// Consumes the code of the looked-up `entry` and the extra bits after it from
+// `bits`, whose buffer holds them all, and returns the value they give.
+inline std::uint32_t take_value(BitReader& bits, std::uint32_t entry) {
+    const std::uint32_t value = number_at(bits.peek_word(), entry);
+    bits.consume(entry & huffman::kBitsMask);
+    return value;
+}
+
+// What a literal "copies" from: bytes never written, so that loading them
+// never waits for a store.
+alignas(32) constexpr std::uint8_t kZeros[32] = {};
 
 // LengthExtraBits: whether any copy symbol is followed by extra bits (see
 // BlockReader::copy_lengths_have_extra_bits()); without them a copy symbol's
@@ -63,14 +71,17 @@ private:
         return blocks_.read_tables(bits_, *tables_);
     }
 
-    // Decodes codes in steps while bounds computed ahead allow it: the input
-    // chunk has two whole words for every step, the block three codes, and the
-    // window room for the longest step. A step is up to three literals, or up
-    // to two literals and a copy. A refill leaves at least 56 bits, and a code
-    // takes at most 16, so two literals and the lookup of a third code need no
-    // refill in between; a copy after literals refills once more (a copy with
-    // its position takes at most 52 bits). The state lives in locals meanwhile,
-    // so that byte stores cannot make the compiler reload it.
+    // Decodes codes while bounds computed ahead allow it: the input chunk has
+    // a whole word for every code, the block the codes, and the window room
+    // for the longest copy. A refill before each code leaves at least 56
+    // bits, enough for a copy symbol and its position (at most 52 bits).
+    //
+    // Whether a code is a literal or a copy follows no pattern a processor can
+    // guess, so the loop does not branch on it: every code is decoded as if it
+    // were a copy symbol followed by a position code, and masks drop what a
+    // literal does not use. A literal is stored, then "copied" onto itself
+    // (distance 0, length 1). The state lives in locals meanwhile, so that
+    // byte stores cannot make the compiler reload it.
     //
     // FullHistory: the window holds a whole dictionary behind the write
     // position (true once its history has moved), so no copy reaches before
@@ -85,81 +96,67 @@ private:
         std::uint32_t left = block_left_;
         DecodeResult result;
 
-        for (;;) {
-            // A step decodes one to three codes, refills at most twice and
-            // writes at most kMaxStep bytes. Steps run while more than `stop`
-            // codes are left: each has three codes to take, and no more steps
-            // run than the window and the input chunk allow.
-            if (next >= limit || left < 3) break;
-            const std::size_t steps =
-                std::min(static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
-                         bits.refills_available() / 2);
-            if (steps == 0) break;
-            const std::uint32_t stop =
-                left - static_cast<std::uint32_t>(std::min<std::size_t>(steps, left - 2));
-            bits.refill_word();
-            std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
-            for (;;) {
-                // `entry` is the table entry of the code at the top of the bit buffer.
-                if (entry & lz::kLiteral) {
-                    *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                    bits.consume(entry & huffman::kBitsMask);
-                    entry = tables.symbols.lookup(bits.peek_word());
-                    if (entry & lz::kLiteral) {
-                        *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                        bits.consume(entry & huffman::kBitsMask);
-                        entry = tables.symbols.lookup(bits.peek_word());
-                        if (entry & lz::kLiteral) {
-                            *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
-                            bits.consume(entry & huffman::kBitsMask);
-                            left -= 3;
-                            if (left <= stop) break;
-                            bits.refill_word();
-                            entry = tables.symbols.lookup(bits.peek_word());
-                            continue;
-                        }
-                        --left;
+        if (next < limit) {
+            const std::size_t codes =
+                std::min({std::size_t{left},
+                          static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
+                          bits.refills_available()});
+            for (std::size_t n = codes; n > 0; --n) {
+                bits.refill_word();
+                const std::uint64_t word = bits.peek_word();
+                std::uint32_t symbol = tables.symbols.primary(word);
+                std::uint64_t after_symbol = word << (symbol & huffman::kBitsMask);
+                std::uint32_t position = tables.positions.primary(after_symbol);
+                // All ones for a copy, zero for a literal.
+                std::uint32_t copy_mask = ((symbol & lz::kLiteral) >> 7) - 1;
+                // One test for links and faults of both: the bits after a
+                // literal are no position code, and rarely look like a long one.
+                if ((symbol | position) & huffman::kInvalid) [[unlikely]] {
+                    symbol = tables.symbols.lookup(word);
+                    after_symbol = word << (symbol & huffman::kBitsMask);
+                    position = tables.positions.lookup(after_symbol);
+                    copy_mask = ((symbol & lz::kLiteral) >> 7) - 1;
+                    if ((symbol | (position & copy_mask)) & huffman::kInvalid) {
+                        result = {DecodeError::bad_data, symbol & huffman::kInvalid
+                                                             ? "invalid code"
+                                                             : "invalid position code"};
+                        break;
                     }
-                    --left;
-                    bits.refill_word();
                 }
-                // A copy. An invalid entry has the value 0 and no extra bits,
-                // and takes bits the buffer holds, so both codes are looked up
-                // before either is judged.
-                const std::uint32_t symbol_entry = entry;
+                // Two shifts, the first shared with the position lookup, so
+                // that the next code waits on one shift after that lookup.
+                bits.consume(symbol & huffman::kBitsMask);
+                bits.consume(position & copy_mask & huffman::kBitsMask);
                 std::uint32_t length;
-                if constexpr (LengthExtraBits) {
-                    length = take_value(bits, entry);
+                if constexpr (LengthExtraBits)
+                    length = number_at(word, symbol);
+                else
+                    length = symbol >> lz::kBaseShift;
+                length = (length & copy_mask) | (1 & ~copy_mask);
+                const std::uint32_t distance = number_at(after_symbol, position) & copy_mask;
+                // Distances 1-15 overlap a block with its own bytes.
+                if (distance - 1 < 15 || length > 2 * 16 ||
+                    (!FullHistory && distance > static_cast<std::size_t>(next - begin)))
+                    [[unlikely]] {
+                    if (FullHistory || distance <= static_cast<std::size_t>(next - begin)) {
+                        SlidingWindow::copy_fast(next, distance, length);
+                    } else {
+                        window_.next = next;
+                        window_.copy_exact(distance, length);
+                    }
                 } else {
-                    bits.consume(entry & huffman::kBitsMask);
-                    length = entry >> lz::kBaseShift;
+                    // A literal writes 32 zero bytes, then itself over the
+                    // first; a copy writes its byte past its end instead.
+                    const auto zeros = reinterpret_cast<std::uintptr_t>(kZeros);
+                    const auto source = reinterpret_cast<std::uintptr_t>(next - distance);
+                    SlidingWindow::copy_two_blocks(
+                        next, reinterpret_cast<const std::uint8_t*>(
+                                  zeros + ((source - zeros) & static_cast<std::int32_t>(copy_mask))));
+                    next[copy_mask & 32] = static_cast<std::uint8_t>(symbol >> lz::kBaseShift);
                 }
-                entry = tables.positions.lookup(bits.peek_word());
-                if ((symbol_entry | entry) & huffman::kInvalid) [[unlikely]] {
-                    result = {DecodeError::bad_data, symbol_entry & huffman::kInvalid
-                                                         ? "invalid code"
-                                                         : "invalid position code"};
-                    break;
-                }
-                const std::uint32_t distance = take_value(bits, entry);
-                --left;
-                std::uint8_t* const copy = next;
                 next += length;
-                const bool more = left > stop;
-                if (more) {
-                    // Look the next code up before copying, so the two overlap.
-                    bits.refill_word();
-                    entry = tables.symbols.lookup(bits.peek_word());
-                }
-                if (FullHistory || distance <= static_cast<std::size_t>(copy - begin)) [[likely]] {
-                    SlidingWindow::copy_fast(copy, distance, length);
-                } else {
-                    window_.next = copy;
-                    window_.copy_exact(distance, length);
-                }
-                if (!more) break;
+                --left;
             }
-            if (!result.ok()) break;
         }
         bits_.buffer() = bits;
         window_.next = next;
