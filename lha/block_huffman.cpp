@@ -42,7 +42,7 @@ public:
             // The farthest copy of code p starts 2^p bytes back.
             const bool fits = p < 2 || (std::size_t{1} << p) <= dictionary_size;
             position_values_[p] =
-                fits ? lz::number_value(distance + 1, extra_bits) : huffman::kInvalid;
+                fits ? lz::position_value(distance, extra_bits) : huffman::kInvalid;
         }
     }
 

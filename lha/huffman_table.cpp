@@ -8,7 +8,7 @@ namespace kestrow::lha::huffman {
 // follow, each group with the same first table_bits bits in a sub-table of
 // its own. Whatever is left when the code is incomplete is kInvalid.
 const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
-                        unsigned table_bits, std::uint32_t* table) {
+                        unsigned table_bits, std::uint32_t* table, unsigned number_shift) {
     if (lengths.size() > kMaxSymbols) return "too many code lengths";
     std::array<unsigned, kMaxCodeLength + 1> count{};
     for (std::uint8_t length : lengths) {
@@ -34,13 +34,23 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
             sorted[next[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
     }
 
+    // The entry of `symbol`, whose code is `code` of `length` bits.
+    const auto entry_of = [&](unsigned symbol, unsigned length, std::uint32_t code) {
+        const std::uint32_t value = values[symbol];
+        if (number_shift == 0 || value == kInvalid) return value + length;
+        // The shift drops what lies beyond 32 bits: the field counts modulo its size.
+        return value + length - (code << ((value & kBitsMask) + number_shift));
+    };
+
     const std::uint32_t primary_size = std::uint32_t{1} << table_bits;
     std::uint32_t* out = table;
     unsigned length = 1;
     for (; length <= table_bits; ++length) {
         const std::size_t copies = std::size_t{1} << (table_bits - length);
         for (unsigned i = first[length]; i < first[length + 1]; ++i)
-            out = std::fill_n(out, copies, values[sorted[i]] + length);
+            out = std::fill_n(out, copies,
+                              entry_of(sorted[i], length,
+                                       static_cast<std::uint32_t>(out - table) >> (table_bits - length)));
     }
 
     // Longer codes, as 16-bit numbers left-aligned: the first table_bits bits
@@ -59,7 +69,8 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
                 *out++ = (next_sub << kLinkShift) | kInvalid;
                 next_sub += sub_mask + 1;
             }
-            std::fill_n(sub + (code & sub_mask), step, values[sorted[i]] + length);
+            std::fill_n(sub + (code & sub_mask), step,
+                        entry_of(sorted[i], length, code >> (kMaxCodeLength - length)));
         }
     }
 

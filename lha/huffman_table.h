@@ -25,6 +25,13 @@
 //   bits 7-31  the rest of the value the caller gave for the symbol
 // The single-symbol form (a table where every code is the same symbol and
 // takes no bits) fills the primary table with that symbol's value.
+//
+// Numbers. A table built with NumberShift > 0 holds in bits NumberShift-31
+// of each entry a number n that the symbol's extra bits add to, less the
+// symbol's code shifted left by the number of extra bits, modulo
+// 2^(32 - NumberShift). The bits the entry takes, read as one number (code
+// first, extra bits last), plus that field give n plus the extra bits, so a
+// decoder finds the value with one shift and one addition (number_at()).
 #pragma once
 
 #include <algorithm>
@@ -43,16 +50,28 @@ inline constexpr std::uint32_t kInvalid = 0x40;
 inline constexpr unsigned kValueShift = 7;  // the lowest bit of a caller's value above bits 0-5
 inline constexpr unsigned kLinkShift = 8;
 
-// Builds the table for the code with the given lengths (at most kMaxSymbols) into `table` (which
-// holds at least 2^table_bits + min(2^table_bits, lengths.size()) sub-tables).
-// values[s] is the caller's value for symbol s: kInvalid, or bits 0-5 at most
-// 47 (the bits after the code), bit 6 zero and bits 7-31 as the caller likes.
-// Returns nullptr when built, else a short static text naming the fault.
+// Builds the table for the code with the given lengths (at most kMaxSymbols)
+// into `table` (which holds at least 2^table_bits + min(2^table_bits,
+// lengths.size()) sub-tables). values[s] is the caller's value for symbol s:
+// kInvalid, or bits 0-5 at most 47 (the bits after the code), bit 6 zero and
+// bits 7-31 as the caller likes. number_shift: 0, or the lowest bit of the
+// numbers (see above). Returns nullptr when built, else a short static text
+// naming the fault.
 const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
-                        unsigned table_bits, std::uint32_t* table);
+                        unsigned table_bits, std::uint32_t* table, unsigned number_shift = 0);
+
+// The number in bits NumberShift-31 of `entry`, looked up in a table of
+// numbers for the code at the top of `word`, plus its extra bits, modulo
+// 2^(32 - NumberShift).
+template <unsigned NumberShift>
+std::uint32_t number_at(std::uint64_t word, std::uint32_t entry) {
+    // Shifting in two steps keeps 0 bits taken defined.
+    const auto taken_bits = static_cast<std::uint32_t>((word >> 1) >> (63 - (entry & kBitsMask)));
+    return (taken_bits + (entry >> NumberShift)) & ((std::uint32_t{1} << (32 - NumberShift)) - 1);
+}
 }  // namespace huffman
 
-template <unsigned TableBits, unsigned MaxSymbols>
+template <unsigned TableBits, unsigned MaxSymbols, unsigned NumberShift = 0>
 class HuffmanTable {
 public:
     static_assert(MaxSymbols <= huffman::kMaxSymbols);
@@ -64,7 +83,7 @@ public:
     // Builds the code for `lengths` (at most MaxSymbols); nullptr or the fault.
     const char* build(std::span<const std::uint8_t> lengths, const std::uint32_t* values) {
         if (lengths.size() > MaxSymbols) return "too many code lengths";
-        return huffman::build_table(lengths, values, TableBits, entries_.data());
+        return huffman::build_table(lengths, values, TableBits, entries_.data(), NumberShift);
     }
 
     // Every code decodes to `symbol` and takes no bits: the table a block

@@ -35,7 +35,7 @@ constexpr std::array<std::uint32_t, kSymbolCount> kSymbolValues = [] {
 constexpr std::array<std::uint32_t, kPositionCount> kPositionValues = [] {
     std::array<std::uint32_t, kPositionCount> values{};
     for (unsigned p = 0; p < kPositionCount; ++p)
-        values[p] = lz::number_value(p * 64 + 1, 6);
+        values[p] = lz::position_value(p * 64, 6);
     return values;
 }();
 

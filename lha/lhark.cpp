@@ -50,7 +50,7 @@ constexpr std::array<std::uint32_t, kPositionCount> kPositionValues = [] {
         }
         const unsigned extra_bits = p < 4 ? 0 : (p - 2) / 2;
         const std::uint32_t distance = p < 4 ? p : (2 + p % 2) << extra_bits;
-        values[p] = lz::number_value(distance + 1, extra_bits);
+        values[p] = lz::position_value(distance, extra_bits);
     }
     return values;
 }();

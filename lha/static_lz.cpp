@@ -133,7 +133,8 @@ private:
                 else
                     length = symbol >> lz::kBaseShift;
                 length = (length & copy_mask) | (1 & ~copy_mask);
-                const std::uint32_t distance = number_at(after_symbol, position) & copy_mask;
+                const std::uint32_t distance =
+                    (huffman::number_at<lz::kBaseShift>(after_symbol, position) + 1) & copy_mask;
                 // Distances 1-15 overlap a block with its own bytes.
                 if (distance - 1 < 15 || length > 2 * 16 ||
                     (!FullHistory && distance > static_cast<std::size_t>(next - begin)))
@@ -179,7 +180,8 @@ private:
         }
         entry = tables_->positions.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid position code");
-        const std::uint32_t distance = take_value(bits_, entry);
+        const std::uint32_t distance = huffman::number_at<lz::kBaseShift>(bits_.peek_word(), entry) + 1;
+        bits_.consume(entry & huffman::kBitsMask);
         if (bits_.overrun()) return {DecodeError::data_ends_early};
         std::uint32_t length = symbol;
         if (length > window_.remaining()) {

@@ -14,9 +14,12 @@
 //   bits 0-4    the number of extra bits after the code, which the table adds
 //               to the code length: an entry's bits 0-5 consume both
 //   bit 7       kLiteral: the symbol is a literal byte
-//   bits 8-12   the number of extra bits again, to take them from the input
+//   bits 8-12   symbols: the number of extra bits again, to take them from
+//               the input
 //   bits 13-31  the base: the literal byte, the copy length, or the copy
-//               distance (1 = the byte just written) before the extra bits
+//               distance less one (0 = the byte just written) before the
+//               extra bits. The position table holds its bases as numbers
+//               (huffman_table.h), which takes one addition fewer per copy.
 // A copy symbol and its position take at most 52 bits (LHARK: 16 + 6 extra
 // length bits + 16 + 14 extra position bits; -lhx-: 16 + 16 + 18; -lh3-:
 // 16 + 8 + 16 + 6), so one refill of the 56-bit buffer covers a whole copy.
@@ -42,11 +45,15 @@ constexpr std::uint32_t literal_value(unsigned byte) {
 constexpr std::uint32_t number_value(std::uint32_t base, unsigned extra_bits) {
     return (base << kBaseShift) | (extra_bits << kExtraShift) | extra_bits;
 }
+// A position: the copy starts `distance` + 1 + (extra bits) bytes back.
+constexpr std::uint32_t position_value(std::uint32_t distance, unsigned extra_bits) {
+    return (distance << kBaseShift) | extra_bits;
+}
 }  // namespace lz
 
 struct LzTables {
     HuffmanTable<11, 510> symbols;
-    HuffmanTable<10, 128> positions;
+    HuffmanTable<10, 128, lz::kBaseShift> positions;
 };
 
 class BlockReader {
