@@ -96,11 +96,14 @@ private:
         std::uint32_t left = block_left_;
         DecodeResult result;
 
-        if (next < limit) {
+        // The bounds assume the longest copy for every code, so they are
+        // computed again whenever a run of codes they allowed ends.
+        while (next < limit && result.ok()) {
             const std::size_t codes =
                 std::min({std::size_t{left},
                           static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
                           bits.refills_available()});
+            if (codes == 0) break;
             for (std::size_t n = codes; n > 0; --n) {
                 bits.refill_word();
                 const std::uint64_t word = bits.peek_word();
