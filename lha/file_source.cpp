@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -9,7 +10,9 @@
 namespace kestrow::lha {
 
 FileSource::FileSource(int fd, std::uint64_t size)
-    : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kBufferSize)) {
+    : fd_(fd),
+      buffer_size_(static_cast<std::size_t>(std::min<std::uint64_t>(size, kBufferSize))),
+      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size_)) {
     size_ = size;
     window_ = cur_ = end_ = buffer_.get();
 }
@@ -23,7 +26,7 @@ void FileSource::fill(std::size_t n) {
     end_ = cur_ + kept;
     while (static_cast<std::size_t>(end_ - cur_) < n && read_error_.empty()) {
         std::uint8_t* free_space = buffer_.get() + (end_ - window_);
-        const std::size_t room = kBufferSize - static_cast<std::size_t>(end_ - window_);
+        const std::size_t room = buffer_size_ - static_cast<std::size_t>(end_ - window_);
         const ssize_t got = ::pread(fd_, free_space, room, static_cast<off_t>(next_read_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {

@@ -9,7 +9,9 @@ namespace kestrow::lha {
 
 class FileSource final : public ByteSource {
 public:
-    // Large reads keep stored data fast; the buffer is the only memory taken.
+    // Large reads keep stored data fast; the buffer is the only memory taken,
+    // no larger than the file (most archives are small, and a fresh page
+    // costs more than reading into it).
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     // Reads from `fd` (not owned), whose size is `size`.
@@ -20,6 +22,7 @@ private:
     void restart_at(std::uint64_t offset) override;
 
     int fd_;
+    std::size_t buffer_size_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint64_t next_read_ = 0;  // file offset of the byte after end_
 };
