@@ -40,6 +40,9 @@ public:
         count_ -= n;
     }
 
+    // How many bits the buffer holds (while refill_word() keeps it filled).
+    unsigned bits_held() const { return count_; }
+
     // True while the current chunk holds a whole word, so refill_word() may be used.
     bool word_available() const { return end_ - next_ >= 8; }
 

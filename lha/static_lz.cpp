@@ -104,10 +104,18 @@ private:
                           static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
                           bits.refills_available()});
             if (codes == 0) break;
+            // The next symbol is looked up before the refill whenever the
+            // bits held cover the primary table's index (nearly always), so
+            // that the refill stays off the path from one lookup to the next.
+            bits.refill_word();
+            std::uint32_t next_symbol = tables.symbols.primary(bits.peek_word());
             for (std::size_t n = codes; n > 0; --n) {
+                const bool index_held = bits.bits_held() >= kSymbolTableBits;
                 bits.refill_word();
                 const std::uint64_t word = bits.peek_word();
-                std::uint32_t symbol = tables.symbols.primary(word);
+                std::uint32_t symbol = next_symbol;
+                if (!index_held) [[unlikely]]
+                    symbol = tables.symbols.primary(word);
                 std::uint64_t after_symbol = word << (symbol & huffman::kBitsMask);
                 std::uint32_t position = tables.positions.primary(after_symbol);
                 // All ones for a copy, zero for a literal.
@@ -160,6 +168,7 @@ private:
                 }
                 next += length;
                 --left;
+                next_symbol = tables.symbols.primary(bits.peek_word());
             }
         }
         bits_.buffer() = bits;

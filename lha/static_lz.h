@@ -51,8 +51,10 @@ constexpr std::uint32_t position_value(std::uint32_t distance, unsigned extra_bi
 }
 }  // namespace lz
 
+inline constexpr unsigned kSymbolTableBits = 11;
+
 struct LzTables {
-    HuffmanTable<11, 510> symbols;
+    HuffmanTable<kSymbolTableBits, 510> symbols;
     HuffmanTable<10, 128, lz::kBaseShift> positions;
 };
 
