@@ -8,10 +8,10 @@
 namespace kestrow::lha {
 namespace {
 
-// The value of the looked-up `entry` for the code at the top of `word`: its
-// base plus the extra bits after the code, which are the lowest of the bits
-// the entry takes.
-inline std::uint32_t number_at(std::uint64_t word, std::uint32_t entry) {
+// The value of the looked-up symbol `entry` for the code at the top of
+// `word`: its base plus the extra bits after the code, which are the lowest of
+// the bits the entry takes. (Position entries hold numbers, huffman::number_at().)
+inline std::uint32_t symbol_value_at(std::uint64_t word, std::uint32_t entry) {
     const unsigned taken = entry & huffman::kBitsMask;
     const unsigned extra_bits = (entry >> lz::kExtraShift) & 0x1F;
     // Shifting in two steps keeps 0 bits taken defined.
@@ -23,7 +23,7 @@ inline std::uint32_t number_at(std::uint64_t word, std::uint32_t entry) {
 // Consumes the code of the looked-up `entry` and the extra bits after it from
 // `bits`, whose buffer holds them all, and returns the value they give.
 inline std::uint32_t take_value(BitReader& bits, std::uint32_t entry) {
-    const std::uint32_t value = number_at(bits.peek_word(), entry);
+    const std::uint32_t value = symbol_value_at(bits.peek_word(), entry);
     bits.consume(entry & huffman::kBitsMask);
     return value;
 }
@@ -31,6 +31,16 @@ inline std::uint32_t take_value(BitReader& bits, std::uint32_t entry) {
 // What a literal "copies" from: bytes never written, so that loading them
 // never waits for a store.
 alignas(32) constexpr std::uint8_t kZeros[32] = {};
+
+// `if_set` where `mask` is all ones, `if_clear` where it is zero: arithmetic,
+// not a branch the processor would have to guess.
+inline const std::uint8_t* choose(std::uint32_t mask, const std::uint8_t* if_set,
+                                  const std::uint8_t* if_clear) {
+    const auto set = reinterpret_cast<std::uintptr_t>(if_set);
+    const auto clear = reinterpret_cast<std::uintptr_t>(if_clear);
+    return reinterpret_cast<const std::uint8_t*>(
+        clear + ((set - clear) & static_cast<std::uintptr_t>(static_cast<std::int32_t>(mask))));
+}
 
 // LengthExtraBits: whether any copy symbol is followed by extra bits (see
 // BlockReader::copy_lengths_have_extra_bits()); without them a copy symbol's
@@ -79,9 +89,14 @@ private:
     // Whether a code is a literal or a copy follows no pattern a processor can
     // guess, so the loop does not branch on it: every code is decoded as if it
     // were a copy symbol followed by a position code, and masks drop what a
-    // literal does not use. A literal is stored, then "copied" onto itself
-    // (distance 0, length 1). The state lives in locals meanwhile, so that
-    // byte stores cannot make the compiler reload it.
+    // literal does not use. A copy of up to 32 bytes from 16 or more back is
+    // two 16-byte blocks; a literal copies 32 zero bytes and writes itself
+    // over the first (length 1). Only rare cases branch: long codes, faults,
+    // short distances, long copies and copies before the first byte. What
+    // limits the speed then is the path from one table lookup to the next
+    // (lookup, shift, lookup, shift), which the loop keeps short. The state
+    // lives in locals meanwhile, so that byte stores cannot make the compiler
+    // reload it.
     //
     // FullHistory: the window holds a whole dictionary behind the write
     // position (true once its history has moved), so no copy reaches before
@@ -140,7 +155,7 @@ private:
                 bits.consume(position & copy_mask & huffman::kBitsMask);
                 std::uint32_t length;
                 if constexpr (LengthExtraBits)
-                    length = number_at(word, symbol);
+                    length = symbol_value_at(word, symbol);
                 else
                     length = symbol >> lz::kBaseShift;
                 length = (length & copy_mask) | (1 & ~copy_mask);
@@ -159,11 +174,7 @@ private:
                 } else {
                     // A literal writes 32 zero bytes, then itself over the
                     // first; a copy writes its byte past its end instead.
-                    const auto zeros = reinterpret_cast<std::uintptr_t>(kZeros);
-                    const auto source = reinterpret_cast<std::uintptr_t>(next - distance);
-                    SlidingWindow::copy_two_blocks(
-                        next, reinterpret_cast<const std::uint8_t*>(
-                                  zeros + ((source - zeros) & static_cast<std::int32_t>(copy_mask))));
+                    SlidingWindow::copy_two_blocks(next, choose(copy_mask, next - distance, kZeros));
                     next[copy_mask & 32] = static_cast<std::uint8_t>(symbol >> lz::kBaseShift);
                 }
                 next += length;
