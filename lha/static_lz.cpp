@@ -122,7 +122,6 @@ private:
             // The next symbol is looked up before the refill whenever the
             // bits held cover the primary table's index (nearly always), so
             // that the refill stays off the path from one lookup to the next.
-            bits.refill_word();
             std::uint32_t next_symbol = tables.symbols.primary(bits.peek_word());
             for (std::size_t n = codes; n > 0; --n) {
                 const bool index_held = bits.bits_held() >= kSymbolTableBits;

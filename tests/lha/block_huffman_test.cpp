@@ -6,6 +6,7 @@
 // and every kind of invalid table.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,79 @@ std::vector<Stream> lh3_streams() {
                            DecodeError::bad_data, "over-subscribed code lengths"});
     }
     return streams;
+}
+
+// One code of a hand-built -lh5- stream: a literal byte, or a copy.
+struct LzStep {
+    unsigned literal;  // used when length is 0
+    unsigned length = 0;
+    unsigned distance = 0;  // 1 = the byte just written
+};
+
+// What the steps decode to, byte by byte, with spaces before the first byte.
+std::string decode_steps(const std::vector<LzStep>& steps) {
+    std::string out;
+    for (const LzStep& step : steps) {
+        if (step.length == 0) {
+            out += static_cast<char>(step.literal);
+            continue;
+        }
+        for (unsigned i = 0; i < step.length; ++i) {
+            const std::size_t from = out.size() - step.distance;  // wraps below 0
+            out += step.distance > out.size() ? ' ' : out[from];
+        }
+    }
+    return out;
+}
+
+// Copies of every kind the decoding loop tells apart, in one block long
+// enough for its fast way: distance 1, 2-7, 8-15, 16-31 (blocks that read
+// what the copy wrote), long copies, copies that reach before the first byte
+// in part or whole, and codes longer than the tables' first level (a literal,
+// a copy length and a position), all against a byte-by-byte copy.
+TEST(BlockHuffmanStreams, EveryKindOfCopyMatchesAByteByByteCopy) {
+    Code::Lengths symbol_lengths;
+    for (unsigned c = 'a'; c <= 'p'; ++c)
+        symbol_lengths.emplace_back(c, 6);
+    for (unsigned length : {4u, 10u, 12u, 20u, 30u, 33u, 200u, 256u})
+        symbol_lengths.emplace_back(length + 253, 5);
+    symbol_lengths.emplace_back('z', 16);
+    symbol_lengths.emplace_back(3 + 253, 16);
+    const Code symbols(510, symbol_lengths);
+    Code::Lengths position_lengths;
+    for (unsigned p = 0; p < 13; ++p)
+        position_lengths.emplace_back(p, 4);
+    position_lengths.emplace_back(13, 16);
+    const Code positions(14, position_lengths);
+
+    std::vector<LzStep> steps;
+    for (unsigned c = 'a'; c <= 'p'; ++c)
+        steps.push_back({c});
+    for (const auto& [length, distance] : std::vector<std::pair<unsigned, unsigned>>{
+             {10, 20}, {10, 100}, {10, 1}, {12, 5}, {20, 12}, {30, 20}, {33, 16},
+             {200, 40}, {3, 4102}, {4, 2}, {30, 31}, {256, 300}, {256, 300}, {256, 301}}) {
+        steps.push_back({'z'});
+        steps.push_back({0, length, distance});
+    }
+
+    BitWriter w;
+    FamilyHeader{static_cast<unsigned>(steps.size()), &symbols, 0, &positions}.write(w);
+    for (const LzStep& step : steps) {
+        if (step.length == 0) {
+            symbols.write(w, step.literal);
+            continue;
+        }
+        symbols.write(w, step.length + 253);
+        // Position p < 2 is the distance less one; above, p - 1 extra bits
+        // follow and add to 2^(p - 1).
+        const unsigned back = step.distance - 1;
+        const unsigned p = back < 2 ? back : static_cast<unsigned>(std::bit_width(back));
+        positions.write(w, p);
+        if (p >= 2) w.put(back - (1u << (p - 1)), p - 1);
+    }
+    const std::string expect = decode_steps(steps);
+    testing::expect_stream({"every kind of copy", decode_lh5, with_tail(w), expect.size(),
+                            DecodeError::none, expect});
 }
 
 TEST(BlockHuffmanStreams, FamilyBlocksDecodeOrFailAsTheyShould) {

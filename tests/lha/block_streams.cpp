@@ -1,5 +1,7 @@
 #include "tests/lha/block_streams.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace kestrow::lha::testing {
@@ -47,7 +49,7 @@ Bytes BitWriter::bytes() const {
     return out;
 }
 
-Code::Code(unsigned symbols, std::initializer_list<std::pair<unsigned, unsigned>> symbol_lengths)
+Code::Code(unsigned symbols, const Lengths& symbol_lengths)
     : lengths_(symbols, 0), codes_(symbols, 0) {
     for (auto [symbol, length] : symbol_lengths)
         lengths_[symbol] = length;
@@ -78,8 +80,11 @@ void FamilyHeader::write(BitWriter& w) const {
     }
     if (positions) {
         w.put(static_cast<unsigned>(positions->lengths().size()), position_bits);
-        for (unsigned length : positions->lengths())
-            w.put(length, 3);
+        for (unsigned length : positions->lengths()) {
+            // 7 and up: 7, then a 1 bit for each further step, then a 0 bit.
+            w.put(std::min(length, 7u), 3);
+            if (length >= 7) w.put(((1u << (length - 7)) - 1) << 1, length - 7 + 1);
+        }
     } else {
         w.put(0, position_bits).put(single_position, position_bits);
     }

@@ -56,7 +56,8 @@ private:
 // shorter codes first, in symbol order within one length.
 class Code {
 public:
-    Code(unsigned symbols, std::initializer_list<std::pair<unsigned, unsigned>> symbol_lengths);
+    using Lengths = std::vector<std::pair<unsigned, unsigned>>;  // (symbol, code length)
+    Code(unsigned symbols, const Lengths& symbol_lengths);
 
     const std::vector<unsigned>& lengths() const { return lengths_; }
     void write(BitWriter& w, unsigned symbol) const { w.put(codes_[symbol], lengths_[symbol]); }

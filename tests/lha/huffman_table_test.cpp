@@ -96,5 +96,49 @@ TEST(HuffmanTable, SingleSymbolOutsideTheAlphabetIsInvalid) {
         EXPECT_TRUE(table.lookup(word) & huffman::kInvalid);
 }
 
+// A table of numbers: for every code, short or through a sub-table, and the
+// smallest, largest and a middle value of its extra bits, the bits the entry
+// takes are code and extra bits, and number_at() gives base plus extra bits,
+// up to the largest that fits the field (a base of 2^18 with 18 extra bits).
+TEST(HuffmanTable, NumbersAddTheirExtraBits) {
+    constexpr unsigned kShift = 13;
+    struct Symbol {
+        std::uint8_t length;
+        unsigned extra_bits;
+        std::uint32_t base;
+    };
+    const std::vector<Symbol> symbols{
+        {1, 0, 0}, {3, 0, 5}, {3, 2, 7}, {5, 10, 1000}, {5, 18, 1u << 18}, {6, 4, 3},
+        {7, 12, 4096}, {8, 0, 77}, {12, 1, 2}, {16, 18, 1u << 17}, {16, 6, 9}};
+    std::vector<std::uint8_t> lengths;
+    std::vector<std::uint32_t> values;
+    for (const Symbol& s : symbols) {
+        lengths.push_back(s.length);
+        values.push_back((s.base << kShift) | s.extra_bits);
+    }
+    HuffmanTable<6, 32, kShift> table;
+    ASSERT_EQ(table.build(lengths, values.data()), nullptr);
+
+    std::uint32_t code = 0;  // canonical codes: the lengths above never fall
+    unsigned previous = lengths[0];
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const Symbol& s = symbols[i];
+        code <<= s.length - previous;
+        previous = s.length;
+        const std::uint32_t max_extra = (std::uint32_t{1} << s.extra_bits) - 1;
+        for (std::uint32_t extra : {std::uint32_t{0}, max_extra / 3, max_extra}) {
+            const unsigned taken = s.length + s.extra_bits;
+            const std::uint64_t word = (std::uint64_t{code} << (64 - s.length)) |
+                                       (std::uint64_t{extra} << (64 - taken)) |
+                                       (std::uint64_t{0x5A5A5A5A5A5A5A5A} >> taken);
+            const std::uint32_t entry = table.lookup(word);
+            EXPECT_EQ(entry & huffman::kBitsMask, s.length + s.extra_bits) << "symbol " << i;
+            EXPECT_EQ(huffman::number_at<kShift>(word, entry), s.base + extra)
+                << "symbol " << i << ", extra " << extra;
+        }
+        ++code;
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::lha
