@@ -48,9 +48,10 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
     for (; length <= table_bits; ++length) {
         const std::size_t copies = std::size_t{1} << (table_bits - length);
         for (unsigned i = first[length]; i < first[length + 1]; ++i)
-            out = std::fill_n(out, copies,
-                              entry_of(sorted[i], length,
-                                       static_cast<std::uint32_t>(out - table) >> (table_bits - length)));
+            out = std::fill_n(
+                out, copies,
+                entry_of(sorted[i], length,
+                         static_cast<std::uint32_t>(out - table) >> (table_bits - length)));
     }
 
     // Longer codes, as 16-bit numbers left-aligned: the first table_bits bits

@@ -173,7 +173,8 @@ private:
                 } else {
                     // A literal writes 32 zero bytes, then itself over the
                     // first; a copy writes its byte past its end instead.
-                    SlidingWindow::copy_two_blocks(next, choose(copy_mask, next - distance, kZeros));
+                    SlidingWindow::copy_two_blocks(next,
+                                                   choose(copy_mask, next - distance, kZeros));
                     next[copy_mask & 32] = static_cast<std::uint8_t>(symbol >> lz::kBaseShift);
                 }
                 next += length;
@@ -202,7 +203,8 @@ private:
         }
         entry = tables_->positions.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid position code");
-        const std::uint32_t distance = huffman::number_at<lz::kBaseShift>(bits_.peek_word(), entry) + 1;
+        const std::uint32_t distance =
+            huffman::number_at<lz::kBaseShift>(bits_.peek_word(), entry) + 1;
         bits_.consume(entry & huffman::kBitsMask);
         if (bits_.overrun()) return {DecodeError::data_ends_early};
         std::uint32_t length = symbol;

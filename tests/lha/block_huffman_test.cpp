@@ -361,9 +361,11 @@ TEST(BlockHuffmanStreams, EveryKindOfCopyMatchesAByteByByteCopy) {
     std::vector<LzStep> steps;
     for (unsigned c = 'a'; c <= 'p'; ++c)
         steps.push_back({c});
-    for (const auto& [length, distance] : std::vector<std::pair<unsigned, unsigned>>{
-             {10, 20}, {10, 100}, {10, 1}, {12, 5}, {20, 12}, {30, 20}, {33, 16},
-             {200, 40}, {3, 4102}, {4, 2}, {30, 31}, {256, 300}, {256, 300}, {256, 301}}) {
+    // (length, distance) of each copy, each after a 'z'.
+    const std::vector<std::pair<unsigned, unsigned>> copies{
+        {10, 20},  {10, 100}, {10, 1}, {12, 5},  {20, 12},   {30, 20},   {33, 16},
+        {200, 40}, {3, 4102}, {4, 2},  {30, 31}, {256, 300}, {256, 300}, {256, 301}};
+    for (const auto& [length, distance] : copies) {
         steps.push_back({'z'});
         steps.push_back({0, length, distance});
     }
@@ -384,8 +386,8 @@ TEST(BlockHuffmanStreams, EveryKindOfCopyMatchesAByteByByteCopy) {
         if (p >= 2) w.put(back - (1u << (p - 1)), p - 1);
     }
     const std::string expect = decode_steps(steps);
-    testing::expect_stream({"every kind of copy", decode_lh5, with_tail(w), expect.size(),
-                            DecodeError::none, expect});
+    testing::expect_stream(
+        {"every kind of copy", decode_lh5, with_tail(w), expect.size(), DecodeError::none, expect});
 }
 
 TEST(BlockHuffmanStreams, FamilyBlocksDecodeOrFailAsTheyShould) {

@@ -108,7 +108,7 @@ TEST(HuffmanTable, NumbersAddTheirExtraBits) {
         std::uint32_t base;
     };
     const std::vector<Symbol> symbols{
-        {1, 0, 0}, {3, 0, 5}, {3, 2, 7}, {5, 10, 1000}, {5, 18, 1u << 18}, {6, 4, 3},
+        {1, 0, 0},     {3, 0, 5},  {3, 2, 7},  {5, 10, 1000},      {5, 18, 1u << 18}, {6, 4, 3},
         {7, 12, 4096}, {8, 0, 77}, {12, 1, 2}, {16, 18, 1u << 17}, {16, 6, 9}};
     std::vector<std::uint8_t> lengths;
     std::vector<std::uint32_t> values;
