@@ -12,14 +12,15 @@ SlidingWindow::SlidingWindow(std::size_t dictionary_size, std::uint64_t original
     : out_(out), dictionary_size_(dictionary_size), end_offset_(original_size) {
     const std::size_t full = dictionary_size + std::max(dictionary_size, kMinRun);
     const std::size_t used = static_cast<std::size_t>(std::min<std::uint64_t>(original_size, full));
-    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(used + kMaxStep + kSlack);
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(used + kMaxCodeBytes + kSlack);
     next = flushed_ = buffer_.get();
     run_end_ = full;
     set_fast_limit();
 }
 
 void SlidingWindow::set_fast_limit() {
-    const std::uint64_t member_limit = end_offset_ >= kMaxStep ? end_offset_ - kMaxStep : 0;
+    const std::uint64_t member_limit =
+        end_offset_ >= kMaxCodeBytes ? end_offset_ - kMaxCodeBytes : 0;
     fast_limit_ =
         begin() + static_cast<std::size_t>(std::min<std::uint64_t>(member_limit, run_end_));
 }

@@ -4,9 +4,8 @@
 //
 // Layout: the buffer holds up to D bytes of history (D, the dictionary size,
 // bounds every copy distance) followed by a run of R = max(D, 256 KiB) new
-// bytes, then room for one more step (up to two literals and the longest
-// copy) and a little slack for the block-wise copies, which may write up to 31
-// bytes past a copy's end.
+// bytes, then room for one more code (the longest copy) and a little slack
+// for the block-wise copies, which may write up to 32 bytes past a copy's end.
 // Decoding starts at the first byte of the buffer. Once the write position
 // passes D + R, the decoded run goes to the DecodedOutput (which keeps the
 // CRC) in one piece and the last D bytes move to the front. A member shorter
@@ -30,8 +29,8 @@ namespace kestrow::lha {
 class SlidingWindow {
 public:
     static constexpr std::size_t kMaxCopy = 514;  // the longest copy of any of these methods
-    // The most bytes one step of a fast loop writes: up to two literals and a copy.
-    static constexpr std::size_t kMaxStep = 2 + kMaxCopy;
+    // The most bytes one code writes: the longest copy.
+    static constexpr std::size_t kMaxCodeBytes = kMaxCopy;
     static constexpr std::size_t kSlack = 32;
 
     SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size, DecodedOutput& out);
@@ -47,7 +46,7 @@ public:
         return end_offset_ - static_cast<std::size_t>(next - begin());
     }
 
-    // While next is below this, one step of up to kMaxStep bytes fits both the
+    // While next is below this, one code of up to kMaxCodeBytes bytes fits both the
     // buffer and the original size, word-wide copy slack included.
     std::uint8_t* fast_limit() const { return fast_limit_; }
 
@@ -58,8 +57,8 @@ public:
     }
 
     // Hands the decoded run to the output and moves the history to the front,
-    // once next has passed the end of the run. Afterwards one step of up to
-    // kMaxStep bytes always fits the buffer.
+    // once next has passed the end of the run. Afterwards one code of up to
+    // kMaxCodeBytes bytes always fits the buffer.
     void slide_if_full() {
         if (static_cast<std::size_t>(next - begin()) >= run_end_) slide();
     }
@@ -69,9 +68,8 @@ public:
 
     // Copies `length` bytes from `distance` bytes back (1 = the byte before
     // `to`) to `to`, each byte read after the one before it was written, and
-    // returns the end of the copy. Needs distance <= to - begin() and a fast
-    // step's room (to at most two literals past a position below
-    // fast_limit()); may write up to kSlack - 1 bytes past the copy. Blocks of
+    // returns the end of the copy. Needs distance <= to - begin() and `to`
+    // below fast_limit(); may write up to kSlack - 1 bytes past the copy. Blocks of
     // the copy are moved whole when the distance is at least their size, so
     // that no block reads bytes it writes itself.
     static std::uint8_t* copy_fast(std::uint8_t* to, std::size_t distance, std::size_t length) {
@@ -91,8 +89,8 @@ public:
     }
 
     // Copies 32 bytes from `from` to `to`, the second 16 after the first are
-    // written: a copy of up to 32 bytes from 16 or more back. Needs a fast
-    // step's room.
+    // written: a copy of up to 32 bytes from 16 or more back. Needs `to`
+    // below fast_limit().
     static void copy_two_blocks(std::uint8_t* to, const std::uint8_t* from) {
         copy_block<16>(to, from);
         copy_block<16>(to + 16, from + 16);

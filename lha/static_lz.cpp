@@ -20,6 +20,17 @@ inline std::uint32_t symbol_value_at(std::uint64_t word, std::uint32_t entry) {
     return (entry >> lz::kBaseShift) + extra;
 }
 
+// The distance of the looked-up position `entry` for the code at the top of
+// `word` (1 = the byte just written; the table counts from 0).
+inline std::uint32_t distance_at(std::uint64_t word, std::uint32_t entry) {
+    return huffman::number_at<lz::kBaseShift>(word, entry) + 1;
+}
+
+// All ones for a copy symbol's entry, zero for a literal's.
+inline std::uint32_t copy_mask_of(std::uint32_t symbol) {
+    return ((symbol & lz::kLiteral) >> 7) - 1;
+}
+
 // Consumes the code of the looked-up `entry` and the extra bits after it from
 // `bits`, whose buffer holds them all, and returns the value they give.
 inline std::uint32_t take_value(BitReader& bits, std::uint32_t entry) {
@@ -116,7 +127,7 @@ private:
         while (next < limit && result.ok()) {
             const std::size_t codes =
                 std::min({std::size_t{left},
-                          static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxStep,
+                          static_cast<std::size_t>(limit - next) / SlidingWindow::kMaxCodeBytes,
                           bits.refills_available()});
             if (codes == 0) break;
             // The next symbol is looked up before the refill whenever the
@@ -132,15 +143,14 @@ private:
                     symbol = tables.symbols.primary(word);
                 std::uint64_t after_symbol = word << (symbol & huffman::kBitsMask);
                 std::uint32_t position = tables.positions.primary(after_symbol);
-                // All ones for a copy, zero for a literal.
-                std::uint32_t copy_mask = ((symbol & lz::kLiteral) >> 7) - 1;
+                std::uint32_t copy_mask = copy_mask_of(symbol);
                 // One test for links and faults of both: the bits after a
                 // literal are no position code, and rarely look like a long one.
                 if ((symbol | position) & huffman::kInvalid) [[unlikely]] {
                     symbol = tables.symbols.lookup(word);
                     after_symbol = word << (symbol & huffman::kBitsMask);
                     position = tables.positions.lookup(after_symbol);
-                    copy_mask = ((symbol & lz::kLiteral) >> 7) - 1;
+                    copy_mask = copy_mask_of(symbol);
                     if ((symbol | (position & copy_mask)) & huffman::kInvalid) {
                         result = {DecodeError::bad_data, symbol & huffman::kInvalid
                                                              ? "invalid code"
@@ -158,8 +168,7 @@ private:
                 else
                     length = symbol >> lz::kBaseShift;
                 length = (length & copy_mask) | (1 & ~copy_mask);
-                const std::uint32_t distance =
-                    (huffman::number_at<lz::kBaseShift>(after_symbol, position) + 1) & copy_mask;
+                const std::uint32_t distance = distance_at(after_symbol, position) & copy_mask;
                 // Distances 1-15 overlap a block with its own bytes.
                 if (distance - 1 < 15 || length > 2 * 16 ||
                     (!FullHistory && distance > static_cast<std::size_t>(next - begin)))
@@ -203,8 +212,7 @@ private:
         }
         entry = tables_->positions.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid position code");
-        const std::uint32_t distance =
-            huffman::number_at<lz::kBaseShift>(bits_.peek_word(), entry) + 1;
+        const std::uint32_t distance = distance_at(bits_.peek_word(), entry);
         bits_.consume(entry & huffman::kBitsMask);
         if (bits_.overrun()) return {DecodeError::data_ends_early};
         std::uint32_t length = symbol;
