@@ -21,13 +21,16 @@ const std::vector<std::string>& ResultLists::lines(ListId list) const {
 void ResultLists::append(ListId list, std::string line, std::string reason) {
     auto& target = lines_[static_cast<int>(list)];
     reserve_one_more(target);
+    const bool all_reason = list == ListId::All && !reason.empty();
     if (list == ListId::Ng) reserve_one_more(ng_reasons_);
+    if (all_reason) reserve_one_more(all_reasons_);
 
     const std::size_t index = target.size();
     for (ListObserver* observer : observers_)
         observer->about_to_append(list, index);
     target.push_back(std::move(line));
     if (list == ListId::Ng) ng_reasons_.push_back(std::move(reason));
+    if (all_reason) all_reasons_.emplace_back(index, std::move(reason));
     for (ListObserver* observer : observers_)
         observer->appended(list, index);
 }
@@ -39,14 +42,19 @@ void ResultLists::clear() {
         // Swapping with an empty vector gives the memory back, not only the lines.
         std::vector<std::string>().swap(lines_[static_cast<int>(list)]);
         if (list == ListId::Ng) std::vector<std::string>().swap(ng_reasons_);
+        if (list == ListId::All) decltype(all_reasons_)().swap(all_reasons_);
         for (ListObserver* observer : observers_)
             observer->cleared(list);
     }
 }
 
 std::string_view ResultLists::reason(ListId list, std::size_t index) const {
-    if (list != ListId::Ng) return {};
-    return ng_reasons_.at(index);
+    if (list == ListId::Ng) return ng_reasons_.at(index);
+    if (list != ListId::All) return {};
+    const auto found = std::ranges::lower_bound(all_reasons_, index, {},
+                                                &std::pair<std::size_t, std::string>::first);
+    if (found == all_reasons_.end() || found->first != index) return {};
+    return found->second;
 }
 
 void ResultLists::add_observer(ListObserver* observer) {

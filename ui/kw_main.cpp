@@ -170,8 +170,10 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
 
     checker_.set_idle_hook([this] { dispatch_events(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { show_status(); });
-    connect(lbList3->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { show_status(); });
+    for (QListView* list : {lbList1, lbList3}) {
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { show_status(); });
+    }
 
     move(35, 103);
     resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +
@@ -481,10 +483,16 @@ void TForm1::show_status() {
         status_->show_checking(lists_);
         return;
     }
+    // The selected line's reason: why an NG archive is damaged, or why an
+    // ALL line was not checked.
     QString note;
-    const QModelIndex selected_ng = lbList3->currentIndex();
-    if (PageControl1->currentWidget() == tsList3 && selected_ng.isValid()) {
-        note = display_text(lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
+    const ListId shown = shown_list();
+    const QListView* view = shown == ListId::All  ? lbList1
+                            : shown == ListId::Ng ? lbList3
+                                                  : nullptr;
+    if (view != nullptr && view->currentIndex().isValid()) {
+        note = display_text(
+            lists_.reason(shown, static_cast<std::size_t>(view->currentIndex().row())));
     }
     status_->show_idle(lists_, note.isEmpty() ? check_note_ : note);
 }

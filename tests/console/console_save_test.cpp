@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "tests/engine/temp_tree.h"
@@ -11,15 +10,9 @@
 namespace kestrow::console {
 namespace {
 
+using engine::testing::content_of;
 using engine::testing::RecordingArchiveCheck;
 using engine::testing::TempTree;
-
-std::string content_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 struct Outcome {
     int status = -1;
