@@ -11,9 +11,10 @@ void ListRecorder::sound(const std::string& path) {
     lists_.append(ListId::Ok, path);
 }
 
-void ListRecorder::damaged(const std::string& path, const std::string& reason) {
+void ListRecorder::damaged(const std::string& path, const std::string& reason,
+                           const std::string& absolute) {
     lists_.append(ListId::All, path);
-    lists_.append(ListId::Ng, path, reason);
+    lists_.append(ListId::Ng, path, {reason, absolute});
 }
 
 void ListRecorder::not_found(const std::string& path) {
@@ -26,7 +27,7 @@ void ListRecorder::unreadable(const Trouble& trouble) {
     } else {
         // Every path the check was given stands in ALL; with no verdict it
         // stands in neither OK nor NG, so no delete command ever names it.
-        lists_.append(ListId::All, trouble.path, "not checked: " + trouble.reason);
+        lists_.append(ListId::All, trouble.path, {"not checked: " + trouble.reason});
         ++unopened_archives_;
     }
 }

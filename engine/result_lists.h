@@ -25,10 +25,11 @@ public:
 
 class ResultLists final : public ResultSink {
 public:
-    // Appends `line` at the end of `list`. A reason is kept for NG lines, and
-    // for the few ALL lines given one (an archive that could not be checked).
+    // Appends `line` at the end of `list`. The note is kept for NG lines; of
+    // an ALL line only its reason, by the few that have one (an archive that
+    // could not be checked).
     // Throws (std::bad_alloc) when memory runs out; the lists are then unchanged.
-    void append(ListId list, std::string line, std::string reason = {}) override;
+    void append(ListId list, std::string line, NgNote note = {}) override;
 
     // Empties the three lists, in the order ALL, OK, NG.
     void clear();
@@ -41,13 +42,18 @@ public:
     // checked; empty for every other line.
     std::string_view reason(ListId list, std::size_t index) const;
 
+    // The NG paths as absolute paths, in the NG list's order: what the delete
+    // commands name. A relative NG line was made absolute against the folder
+    // its check ran in.
+    std::vector<std::string> ng_absolute_paths() const;
+
     // Observers are not owned; remove one before it is destroyed.
     void add_observer(ListObserver* observer);
     void remove_observer(ListObserver* observer);
 
 private:
     std::vector<std::string> lines_[3];
-    std::vector<std::string> ng_reasons_;  // one per NG line
+    std::vector<NgNote> ng_notes_;  // one per NG line
     // (ALL line index, reason), ascending: only lines that have one.
     std::vector<std::pair<std::size_t, std::string>> all_reasons_;
     std::vector<ListObserver*> observers_;
