@@ -13,6 +13,7 @@ namespace kestrow::engine {
 
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
     NamedPath named;
+    if (path.empty()) return named;
     if (!needs_current_folder(path, rules)) {
         named.path = full_path(path, "", rules);
     } else if (const std::optional<std::string> current = current_folder()) {
@@ -67,6 +68,7 @@ void Checker::SearchDir(const std::string& folder) {
             checker.idle_.poke();
         }
         void matching_file(const std::string& folder, const std::string& name) override {
+            ++checker.files_matched_;
             checker.CheckEntry(folder, name);
         }
         void unreadable_folder(const std::string& folder, int error) override {
@@ -78,6 +80,8 @@ void Checker::SearchDir(const std::string& folder) {
         }
         Checker& checker;
     } visitor(*this);
+    scan_base_ = needs_current_folder(folder, rules_) ? current_folder() : std::nullopt;
+    files_matched_ = 0;
     guarded([&] { scan_folder_tree(folder, settings_, rules_, visitor); });
 }
 
@@ -85,6 +89,7 @@ void Checker::CheckEntry(const std::string& folder, const std::string& name) {
     guarded([&] {
         CheckJob job;
         job.path = folder + name;
+        if (scan_base_) job.absolute = absolute_path(job.path, *scan_base_, rules_);
         job.from_scan = true;
         hand_out(std::move(job));
     });
@@ -119,7 +124,8 @@ void Checker::tell(CheckJob& job) {
     } else if (is_sound(job.answer)) {
         events_.sound(job.path);
     } else {
-        events_.damaged(job.path, job.answer.reason);
+        events_.damaged(job.path, job.answer.reason,
+                        job.absolute.empty() ? job.path : job.absolute);
     }
     // A one-at-a-time scan would read the stop flag before its next entry.
     if (job.from_scan && settings_.abort_requested()) queue_.abandon();

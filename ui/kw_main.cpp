@@ -31,6 +31,7 @@
 #include "ui/kw_abrt.h"
 #include "ui/path_edit.h"
 #include "ui/push_button.h"
+#include "ui_core/version_text.h"
 
 namespace kestrow::ui {
 namespace {
@@ -64,7 +65,7 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
       ok_model_(core_.lists(), ListId::Ok),
       ng_model_(core_.lists(), ListId::Ng) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kestrow Version 1.00"));
+    setWindowTitle(QString::fromStdString(ui_core::main_window_caption()));
     setFont(proportional_gothic(12));
 
     create_menu();
@@ -325,8 +326,9 @@ ListId TForm1::shown_page() const {
     return ListId::Ng;
 }
 
-std::optional<std::size_t> TForm1::selected_ng_line() const {
-    const QModelIndex current = lbList3->currentIndex();
+std::optional<std::size_t> TForm1::selected_line(ListId list) const {
+    const QListView* const views[] = {lbList1, lbList2, lbList3};
+    const QModelIndex current = views[static_cast<int>(list)]->currentIndex();
     if (!current.isValid()) return std::nullopt;
     return static_cast<std::size_t>(current.row());
 }

@@ -75,7 +75,7 @@ private:
     std::string mask_text() const override;
     bool sub_dirs() const override;
     engine::ListId shown_page() const override;
-    std::optional<std::size_t> selected_ng_line() const override;
+    std::optional<std::size_t> selected_line(engine::ListId list) const override;
     void set_directory(const std::string& path) override;
     void set_mask_text(const std::string& mask) override;
     void show_page(engine::ListId page) override;

@@ -29,7 +29,8 @@ public:
     virtual std::string mask_text() const = 0;      // cbExt
     virtual bool sub_dirs() const = 0;              // chkSubDir
     virtual engine::ListId shown_page() const = 0;  // PageControl1: tsList1, tsList2, tsList3
-    virtual std::optional<std::size_t> selected_ng_line() const = 0;  // lbList3's current line
+    // The current line of lbList1, lbList2 or lbList3, when it has one.
+    virtual std::optional<std::size_t> selected_line(engine::ListId list) const = 0;
 
     virtual void set_directory(const std::string& path) = 0;
     virtual void set_mask_text(const std::string& mask) = 0;

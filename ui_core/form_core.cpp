@@ -6,6 +6,7 @@
 #include "output/list_files.h"
 #include "ui_core/display_text.h"
 #include "ui_core/help_file.h"
+#include "ui_core/version_text.h"
 
 namespace kestrow::ui_core {
 namespace {
@@ -190,6 +191,9 @@ void FormCore::btnStartClick(Sender sender) {
     checker_.SearchDir(controls_.directory());
     checker_.finish();
     check_note_ = check_note(recorder_.unreadable_folders(), recorder_.unopened_archives());
+    // Only a whole check that read every folder can tell that no file matched.
+    if (checker_.files_matched() == 0 && !FAbort && recorder_.unreadable_folders() == 0)
+        check_note_ = no_file_matched_note(controls_.mask_text(), rules_);
     controls_.show_lines();
     show_status();
     // The end message shows while the window still has its checking look.
@@ -216,7 +220,7 @@ void FormCore::show_status() {
     }
     std::string note;
     if (controls_.shown_page() == ListId::Ng) {
-        const std::optional<std::size_t> line = controls_.selected_ng_line();
+        const std::optional<std::size_t> line = controls_.selected_line(ListId::Ng);
         if (line && *line < lists_.size(ListId::Ng))
             note = display_text(lists_.reason(ListId::Ng, *line));
     }
@@ -258,15 +262,17 @@ void FormCore::Save1Click() {
 }
 
 void FormCore::sbDelBatClick() {
-    // The NG lines present when the button was pressed: a running check may
+    // The NG paths present when the button was pressed: a running check may
     // add lines while the dialog is open, and they are not part of this batch.
-    const std::vector<std::string> ng_lines = lists_.lines(ListId::Ng);
+    // Each path is absolute, made so when it was checked: the batch deletes
+    // the same files wherever it is run.
+    const std::vector<std::string> ng_paths = lists_.ng_absolute_paths();
     const SaveFileRequest SaveDialog2{SaveDialog2_file_name_, delete_file_filters(rules_), "bat"};
     const std::optional<std::string> chosen = dialogs_.choose_save_file(SaveDialog2);
     if (!chosen) return;
     SaveDialog2_file_name_ = *chosen;
     const NgTopOnExit top(controls_);
-    output::write_delete_file(*chosen, ng_lines);
+    output::write_delete_file(*chosen, ng_paths);
 }
 
 void FormCore::Contents2Click() {
@@ -277,7 +283,7 @@ void FormCore::Contents2Click() {
 }
 
 void FormCore::About1Click() {
-    dialogs_.show_about("Version 1.00");
+    dialogs_.show_about(about_version_line());
 }
 
 }  // namespace kestrow::ui_core

@@ -37,6 +37,21 @@ std::string check_note(std::size_t unreadable_folders, std::size_t unopened_arch
     return note;
 }
 
+std::string no_file_matched_note(const std::string& mask, const engine::TextRules& rules) {
+    const std::string filter = engine::mask_filter(mask, rules);
+    std::string note = "no file matched the mask '";
+    note += display_text(mask);
+    note += '\'';
+    if (filter.empty()) {
+        note += " (it checks only files without an extension)";
+    } else if (filter != ".*") {
+        note += " (it checks only files whose extension is '";
+        note += display_text(filter);
+        note += "'; wildcards in it are not expanded)";
+    }
+    return note;
+}
+
 void CheckProgress::start(const engine::ResultLists& lists, Clock::time_point now) {
     started_ = now;
     all_at_start_ = lists.size(ListId::All);

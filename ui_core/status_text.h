@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/result_lists.h"
+#include "engine/text_rules.h"
 #include "ui_core/form_controls.h"
 
 namespace kestrow::ui_core {
@@ -20,6 +21,11 @@ StatusText idle_status(const engine::ResultLists& lists, const std::string& note
 
 // What a check could not read, for the status bar after it; empty when it read everything.
 std::string check_note(std::size_t unreadable_folders, std::size_t unopened_archives);
+
+// After a whole check in which no file passed the mask (bytes): says so, with
+// the extension the mask gave, since only its last extension counts and
+// wildcards in it are plain characters.
+std::string no_file_matched_note(const std::string& mask, const engine::TextRules& rules);
 
 // The status bar of a running check.
 class CheckProgress {

@@ -169,20 +169,23 @@ std::string help_text() {
            "                    the output keeps the search order\n"
            "  -q, --quiet       print only damaged and missing paths\n"
            "      --save-all FILE  after the check, write every path to FILE\n"
+           "                    (and \"PATH:Not Found\" for a PATH that is missing)\n"
            "      --save-ok FILE   ... every sound archive\n"
            "      --save-ng FILE   ... every damaged archive\n"
            "                    (one path per line, each ended by CR LF, as the window saves)\n"
-           "      --del-bat FILE   write a delete command for every damaged archive: a\n"
-           "                    batch file (del \"PATH\"), or a shell script when FILE ends\n"
-           "                    in .sh (run it with: sh FILE)\n"
+           "      --del-bat FILE   write a delete command for every damaged archive, by its\n"
+           "                    absolute path: a batch file (del \"PATH\"), or a shell script\n"
+           "                    when FILE ends in .sh (run it with: sh FILE)\n"
            "  -h, --help        show this help\n"
            "      --version     show the version\n"
            "\n"
            "Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
            "Found\",\n"
-           "and a summary on standard error. A FILE is replaced whole or left as it was.\n"
+           "and a summary on standard error. A FILE is replaced whole or left as it was;\n"
+           "the folder of every FILE is checked before the scan. An empty PATH is not found.\n"
+           "Ctrl-C stops the check: what was decided is printed and saved (again: at once).\n"
            "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
-           "2 usage or other error.\n";
+           "2 usage or other error, 130 interrupted.\n";
 }
 
 }  // namespace kestrow::console

@@ -37,7 +37,7 @@ public:
     std::string cbExt = "*.lzh";
     bool chkSubDir = true;
     engine::ListId page = engine::ListId::All;
-    std::optional<std::size_t> ng_current;
+    std::optional<std::size_t> current_line[3];  // of lbList1, lbList2, lbList3
 
     // What the controls were told.
     Look look{kStartCaption, true, false};
@@ -58,7 +58,9 @@ public:
     std::string mask_text() const override { return cbExt; }
     bool sub_dirs() const override { return chkSubDir; }
     engine::ListId shown_page() const override { return page; }
-    std::optional<std::size_t> selected_ng_line() const override { return ng_current; }
+    std::optional<std::size_t> selected_line(engine::ListId list) const override {
+        return current_line[static_cast<int>(list)];
+    }
     void set_directory(const std::string& path) override { edtDir = path; }
     void set_mask_text(const std::string& mask) override { cbExt = mask; }
     void show_page(engine::ListId shown) override { page = shown; }

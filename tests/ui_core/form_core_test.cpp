@@ -412,7 +412,7 @@ TEST(Status, ProgressWhileCheckingTotalsAndTheReasonOfTheSelectedNgLineWhenIdle)
 
     EXPECT_EQ(form.controls.status, (StatusText{"", "ALL 3   OK 2   NG 1"}));
     form.controls.page = ListId::Ng;
-    form.controls.ng_current = 0;
+    form.controls.current_line[static_cast<int>(ListId::Ng)] = 0;
     form.core.show_status();
     EXPECT_EQ(form.controls.status.message, "damaged data");
     form.controls.page = ListId::All;
@@ -430,6 +430,39 @@ TEST(Status, CountsWhatTheCheckCouldNotReadAndStartsAfreshEachCheck) {
               (StatusText{"1 folder could not be read", "ALL 0   OK 0   NG 0"}));
     form.check(tree.root());
     EXPECT_EQ(form.controls.status, (StatusText{"", "ALL 1   OK 1   NG 0"}));
+}
+
+TEST(Status, AfterACheckInWhichNoFileMatchedTheMaskSaysSo) {
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.file("sub/b.txt");
+    tree.folder("empty");
+    struct Case {
+        std::string mask;
+        std::string folder;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"*.lz?", "",
+         "no file matched the mask '*.lz?' (it checks only files whose extension is '.LZ?'; "
+         "wildcards in it are not expanded)"},
+        {"*", "", "no file matched the mask '*' (it checks only files without an extension)"},
+        {"*.*", "/empty", "no file matched the mask '*.*'"},
+        {"*.lzh", "/empty",
+         "no file matched the mask '*.lzh' (it checks only files whose "
+         "extension is '.LZH'; wildcards in it are not expanded)"},
+        {"*.lzh", "", ""},
+        {"x.TXT", "", ""},
+        // A folder that could not be read may hold what the mask looks for.
+        {"*.lzh", "/missing", "1 folder could not be read"},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        form.controls.cbExt = c.mask;
+        form.check(tree.root() + c.folder);
+        EXPECT_EQ(form.controls.status.message, c.note) << c.mask << " in " << c.folder;
+        EXPECT_EQ(form.dialogs.messages, Lines{kFinished});
+    }
 }
 
 TEST(Status, CheckNoteWording) {
