@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check_value_repair.h"
 #include "lha/check.h"
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/damage_forms.h"
@@ -209,6 +210,28 @@ TEST(Damage, HitHeaderAfterAMember) {
             const Verdict v = check_buffer(damaged);
             EXPECT_TRUE(v.reason.starts_with(damaged_at(at)))
                 << f.name << ", " << hit.what << ": " << (v.sound() ? "sound" : v.reason);
+        }
+    }
+}
+
+// The fuzzer's repair of check values: a changed time stamp breaks only the
+// header checksum or CRC, which the repair puts right; a changed byte of
+// stored data breaks only the data CRC, put right only when asked for.
+TEST(Damage, RepairedCheckValuesLetAChangeThrough) {
+    for (const auto& f : fixtures_and_stubbed()) {
+        for (std::size_t member = 0; member < f.archive.headers.size(); ++member) {
+            SCOPED_TRACE(f.name + ", member " + std::to_string(member + 1));
+            Bytes changed = f.archive.bytes;
+            changed[f.archive.headers[member].offset + 15] ^= 0x01;  // the time stamp
+            ASSERT_FALSE(check_buffer(changed).sound());
+            fuzz::repair_check_values(changed, false);
+            EXPECT_EQ(check_buffer(changed).reason, "");
+            if (f.compressed) continue;
+            changed[f.archive.data[member].offset] ^= 0x01;
+            fuzz::repair_check_values(changed, false);
+            EXPECT_TRUE(check_buffer(changed).reason.starts_with("CRC mismatch"));
+            fuzz::repair_check_values(changed, true);
+            EXPECT_EQ(check_buffer(changed).reason, "");
         }
     }
 }
