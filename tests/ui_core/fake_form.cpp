@@ -1,5 +1,6 @@
 #include "tests/ui_core/fake_form.h"
 
+#include "engine/host_text_rules.h"
 #include "ui_core/error_text.h"
 
 namespace kestrow::ui_core::testing {
@@ -15,8 +16,7 @@ engine::ArchiveAnswer ScriptedArchiveCheck::check(const std::string& path,
         paths_.push_back(path);
     }
     if (during_check) during_check(path, progress);
-    if (path.substr(path.find_last_of('/') + 1).find("bad") != std::string::npos)
-        return {0, "damaged data"};
+    if (file_name(path).find("bad") != std::string::npos) return {0, "damaged data"};
     return {1, {}};
 }
 
@@ -27,7 +27,7 @@ std::vector<std::string> ScriptedArchiveCheck::paths() const {
 
 Form::Form(unsigned workers, std::string executable)
     : core(controls, dialogs,
-           {archive_check, std::move(executable), engine::testing::kPosix, workers, nullptr}) {
+           {archive_check, std::move(executable), engine::host_text_rules(), workers, nullptr}) {
     dialogs.look = [this] { return controls.look; };
 }
 
