@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
@@ -18,6 +20,14 @@
 
 namespace kestrow::lha {
 namespace {
+
+Verdict damaged(std::string reason) {
+    return {Verdict::Kind::damaged, std::move(reason)};
+}
+
+Verdict unopened(std::string reason) {
+    return {Verdict::Kind::unopened, std::move(reason)};
+}
 
 Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
     std::string reason;
@@ -33,8 +43,9 @@ Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
         reason = damage.what();
     }
     // A read error looks like an early end of the file; name the real cause.
-    if (!src.read_error().empty()) return {false, "cannot read: " + src.read_error()};
-    return {reason.empty(), reason};
+    if (!src.read_error().empty()) return damaged("cannot read: " + src.read_error());
+    if (!reason.empty()) return damaged(std::move(reason));
+    return {Verdict::Kind::sound, {}};
 }
 
 std::string error_text(int error) {
@@ -55,39 +66,33 @@ private:
     int fd_;
 };
 
-bool out_of_handles(int error) {
-    return error == EMFILE || error == ENFILE;
-}
-
 }  // namespace
 
 Verdict check_file(const char* path, const ProgressHook& progress) {
-    if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
+    if (path == nullptr || *path == '\0') return unopened("no file name");
     // The type is looked at before anything is opened: opening a device can
     // have side effects (a tape rewinds). A link is followed to what it names.
     struct stat named {};
-    if (::stat(path, &named) != 0) return {false, "cannot open: " + error_text(errno)};
-    if (S_ISDIR(named.st_mode)) return {false, "is a folder"};
-    if (!S_ISREG(named.st_mode)) return {false, "not a regular file"};
+    if (::stat(path, &named) != 0) return unopened(error_text(errno));
+    if (S_ISDIR(named.st_mode)) return unopened("is a folder");
+    if (!S_ISREG(named.st_mode)) return unopened("not a regular file");
     // Non-blocking, so that a named pipe put in its place cannot hold the check up.
     const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (out_of_handles(errno)) throw std::system_error(errno, std::generic_category(), path);
-        return {false, "cannot open: " + error_text(errno)};
-    }
+    if (fd.get() < 0) return unopened(error_text(errno));
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return {false, "cannot open: " + error_text(errno)};
+    if (::fstat(fd.get(), &info) != 0) return unopened(error_text(errno));
     // Replaced between the look and the open: whatever is there now is not the file looked at.
-    if (!S_ISREG(info.st_mode) || info.st_dev != named.st_dev || info.st_ino != named.st_ino)
-        return {false, "not a regular file"};
-    if (info.st_size == 0) return {false, "empty file"};
+    if (!S_ISREG(info.st_mode)) return unopened("not a regular file");
+    if (info.st_dev != named.st_dev || info.st_ino != named.st_ino)
+        return unopened("replaced while being opened");
+    if (info.st_size == 0) return damaged("empty file");
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     FileSource src(fd.get(), static_cast<std::uint64_t>(info.st_size));
     return check_archive(src, progress);
 }
 
 Verdict check_buffer(std::span<const std::uint8_t> archive, const ProgressHook& progress) {
-    if (archive.empty()) return {false, "empty file"};
+    if (archive.empty()) return damaged("empty file");
     BufferSource src(archive);
     return check_archive(src, progress);
 }

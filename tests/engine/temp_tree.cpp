@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace kestrow::engine::testing {
@@ -36,6 +37,13 @@ void TempTree::folder(const std::string& relative) const {
 void TempTree::link(const std::string& relative, const std::string& target) const {
     fs::create_directories(fs::path(path(relative)).parent_path());
     fs::create_symlink(target, path(relative));
+}
+
+std::string content_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 int open_descriptor_count() {

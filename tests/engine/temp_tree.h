@@ -36,6 +36,9 @@ private:
     std::string root_;
 };
 
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string content_of(const std::string& path);
+
 // Number of file descriptors the process holds open.
 int open_descriptor_count();
 

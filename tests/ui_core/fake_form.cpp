@@ -16,7 +16,9 @@ engine::ArchiveAnswer ScriptedArchiveCheck::check(const std::string& path,
         paths_.push_back(path);
     }
     if (during_check) during_check(path, progress);
-    if (file_name(path).find("bad") != std::string::npos) return {0, "damaged data"};
+    const std::string name = file_name(path);
+    if (name.find("locked") != std::string::npos) throw engine::CheckTrouble("Permission denied");
+    if (name.find("bad") != std::string::npos) return {0, "damaged data"};
     return {1, {}};
 }
 

@@ -125,7 +125,8 @@ inline std::string file_name(const std::string& path) {
     return path.substr(path.find_last_of("/\\") + 1);
 }
 
-// Checks archives by name: a name holding "bad" is damaged, any other sound.
+// Checks archives by name: a name holding "locked" cannot be opened, one
+// holding "bad" is damaged, any other is sound.
 // `during_check` runs inside each check, on a worker thread.
 class ScriptedArchiveCheck final : public engine::ArchiveCheck {
 public:
