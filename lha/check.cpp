@@ -2,13 +2,7 @@
 // to the end of the archive.
 #include "lha/check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
-
+#include "lha/archive_file.h"
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
 #include "lha/damage.h"
@@ -37,52 +31,14 @@ Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
     return {reason.empty(), reason};
 }
 
-std::string error_text(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool out_of_handles(int error) {
-    return error == EMFILE || error == ENFILE;
-}
-
 }  // namespace
 
 Verdict check_file(const char* path, const ProgressHook& progress) {
     if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
-    // The type is looked at before anything is opened: opening a device can
-    // have side effects (a tape rewinds). A link is followed to what it names.
-    struct stat named {};
-    if (::stat(path, &named) != 0) return {false, "cannot open: " + error_text(errno)};
-    if (S_ISDIR(named.st_mode)) return {false, "is a folder"};
-    if (!S_ISREG(named.st_mode)) return {false, "not a regular file"};
-    // Non-blocking, so that a named pipe put in its place cannot hold the check up.
-    const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (out_of_handles(errno)) throw std::system_error(errno, std::generic_category(), path);
-        return {false, "cannot open: " + error_text(errno)};
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return {false, "cannot open: " + error_text(errno)};
-    // Replaced between the look and the open: whatever is there now is not the file looked at.
-    if (!S_ISREG(info.st_mode) || info.st_dev != named.st_dev || info.st_ino != named.st_ino)
-        return {false, "not a regular file"};
-    if (info.st_size == 0) return {false, "empty file"};
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    FileSource src(fd.get(), static_cast<std::uint64_t>(info.st_size));
+    ArchiveFile file(path);
+    if (!file.is_open()) return {false, "cannot open: " + file.open_failure()};
+    if (file.size() == 0) return {false, "empty file"};
+    FileSource src(file);
     return check_archive(src, progress);
 }
 
