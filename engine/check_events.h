@@ -22,7 +22,11 @@ public:
     // An archive test said the archive at `path` is sound.
     virtual void sound(const std::string& path) = 0;
     // An archive test said the archive at `path` is damaged, and why.
-    virtual void damaged(const std::string& path, const std::string& reason) = 0;
+    // `absolute` names the same archive as an absolute path, made against the
+    // folder the check ran in when `path` is relative: what a delete command
+    // must name, so that it does not depend on where it is run.
+    virtual void damaged(const std::string& path, const std::string& reason,
+                         const std::string& absolute) = 0;
     // A named path (expanded) that does not name a file; nothing was tested.
     virtual void not_found(const std::string& path) = 0;
     virtual void unreadable(const Trouble& trouble) = 0;

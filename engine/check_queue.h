@@ -21,6 +21,7 @@ namespace kestrow::engine {
 
 struct CheckJob {
     std::string path;
+    std::string absolute;            // `path` as an absolute path, when it is relative
     bool to_check = true;            // false: the job is only an event to pass on in its turn
     bool from_scan = false;          // found by a folder scan (the stop flag counts after it)
     std::optional<Trouble> trouble;  // unreadable, given or found by the check

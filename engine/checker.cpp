@@ -77,6 +77,7 @@ void Checker::SearchDir(const std::string& folder) {
         }
         Checker& checker;
     } visitor(*this);
+    scan_base_ = needs_current_folder(folder, rules_) ? current_folder() : std::nullopt;
     guarded([&] { scan_folder_tree(folder, settings_, rules_, visitor); });
 }
 
@@ -84,6 +85,7 @@ void Checker::CheckEntry(const std::string& folder, const std::string& name) {
     guarded([&] {
         CheckJob job;
         job.path = folder + name;
+        if (scan_base_) job.absolute = absolute_path(job.path, *scan_base_, rules_);
         job.from_scan = true;
         hand_out(std::move(job));
     });
@@ -118,7 +120,8 @@ void Checker::tell(CheckJob& job) {
     } else if (is_sound(job.answer)) {
         events_.sound(job.path);
     } else {
-        events_.damaged(job.path, job.answer.reason);
+        events_.damaged(job.path, job.answer.reason,
+                        job.absolute.empty() ? job.path : job.absolute);
     }
     // A one-at-a-time scan would read the stop flag before its next entry.
     if (job.from_scan && settings_.abort_requested()) queue_.abandon();

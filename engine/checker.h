@@ -52,13 +52,16 @@ public:
     void CheckFile(const std::string& path);
 
     // Scans `folder` with the current settings and checks every matching file.
-    // The stop flag is read before every entry; once a result of this scan has
+    // A relative `folder` gives relative paths; the current folder is recorded
+    // when the scan starts, and their absolute paths are made against it. The
+    // stop flag is read before every entry; once a result of this scan has
     // been told while the flag is set, the results of later paths are thrown
     // away, so that the events are exactly those of a one-at-a-time check
     // stopped at that point.
     void SearchDir(const std::string& folder);
 
-    // Checks folder + name, found by the scan.
+    // Checks folder + name, found by the scan (relative to the folder the scan
+    // recorded, when it is relative).
     void CheckEntry(const std::string& folder, const std::string& name);
 
     // Waits for every check handed out so far and tells its result.
@@ -85,6 +88,8 @@ private:
     std::size_t look_ahead_;
     IdleGate idle_;
     CheckQueue queue_;
+    // The folder the paths of the last relative scan are relative to.
+    std::optional<std::string> scan_base_;
 };
 
 }  // namespace kestrow::engine

@@ -25,13 +25,15 @@ struct FolderIdentity {
 class FolderSearch {
 public:
     // Opens the folder named by `pattern` (see search_folder); is_open() tells
-    // whether it can be listed, error() why not.
+    // whether it can be listed, error() why not. A folder on a pseudo file
+    // system (a kernel view such as /proc) lists as empty: it holds no
+    // archives, and its links lead back into the tree without end.
     explicit FolderSearch(const std::string& pattern);
     ~FolderSearch();
     FolderSearch(const FolderSearch&) = delete;
     FolderSearch& operator=(const FolderSearch&) = delete;
 
-    bool is_open() const { return dir_ != nullptr; }
+    bool is_open() const { return open_; }
     FolderIdentity identity() const { return identity_; }
 
     // The next entry, "." and ".." and hidden (and system) entries included; false at the
@@ -43,7 +45,8 @@ public:
     int error() const { return error_; }
 
 private:
-    void* dir_ = nullptr;  // DIR*; on Windows the search's HANDLE
+    void* dir_ = nullptr;  // the DIR* (on Windows the open search); nothing to list when null
+    bool open_ = false;
     FolderIdentity identity_;
     int error_ = 0;
 };

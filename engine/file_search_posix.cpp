@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file_search.h"
+#include "engine/pseudo_file_system.h"
 
 namespace kestrow::engine {
 
@@ -24,8 +25,13 @@ FolderSearch::FolderSearch(const std::string& pattern) {
         closedir(dir);
         return;
     }
-    dir_ = dir;
     identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    open_ = true;
+    if (on_pseudo_file_system(dirfd(dir), info.st_dev)) {
+        closedir(dir);  // listed as empty
+        return;
+    }
+    dir_ = dir;
 }
 
 FolderSearch::~FolderSearch() {

@@ -68,6 +68,7 @@ FolderSearch::FolderSearch(const std::string& pattern) {
         }
     }
     dir_ = state;
+    open_ = true;
 }
 
 FolderSearch::~FolderSearch() {

@@ -11,9 +11,10 @@ void ListRecorder::sound(const std::string& path) {
     lists_.append(ListId::Ok, path);
 }
 
-void ListRecorder::damaged(const std::string& path, const std::string& reason) {
+void ListRecorder::damaged(const std::string& path, const std::string& reason,
+                           const std::string& absolute) {
     lists_.append(ListId::All, path);
-    lists_.append(ListId::Ng, path, reason);
+    lists_.append(ListId::Ng, path, {reason, absolute});
 }
 
 void ListRecorder::not_found(const std::string& path) {

@@ -17,7 +17,8 @@ public:
     explicit ListRecorder(ResultSink& lists) : lists_(lists) {}
 
     void sound(const std::string& path) override;
-    void damaged(const std::string& path, const std::string& reason) override;
+    void damaged(const std::string& path, const std::string& reason,
+                 const std::string& absolute) override;
     void not_found(const std::string& path) override;
     void unreadable(const Trouble& trouble) override;
 

@@ -18,16 +18,18 @@ const std::vector<std::string>& ResultLists::lines(ListId list) const {
     return lines_[static_cast<int>(list)];
 }
 
-void ResultLists::append(ListId list, std::string line, std::string reason) {
+void ResultLists::append(ListId list, std::string line, NgNote note) {
     auto& target = lines_[static_cast<int>(list)];
     reserve_one_more(target);
-    if (list == ListId::Ng) reserve_one_more(ng_reasons_);
+    if (list == ListId::Ng) reserve_one_more(ng_notes_);
+    // An absolute line is its own absolute path: not kept twice.
+    if (note.absolute == line) note.absolute.clear();
 
     const std::size_t index = target.size();
     for (ListObserver* observer : observers_)
         observer->about_to_append(list, index);
     target.push_back(std::move(line));
-    if (list == ListId::Ng) ng_reasons_.push_back(std::move(reason));
+    if (list == ListId::Ng) ng_notes_.push_back(std::move(note));
     for (ListObserver* observer : observers_)
         observer->appended(list, index);
 }
@@ -38,7 +40,7 @@ void ResultLists::clear() {
             observer->about_to_clear(list);
         // Swapping with an empty vector gives the memory back, not only the lines.
         std::vector<std::string>().swap(lines_[static_cast<int>(list)]);
-        if (list == ListId::Ng) std::vector<std::string>().swap(ng_reasons_);
+        if (list == ListId::Ng) std::vector<NgNote>().swap(ng_notes_);
         for (ListObserver* observer : observers_)
             observer->cleared(list);
     }
@@ -46,7 +48,16 @@ void ResultLists::clear() {
 
 std::string_view ResultLists::reason(ListId list, std::size_t index) const {
     if (list != ListId::Ng) return {};
-    return ng_reasons_.at(index);
+    return ng_notes_.at(index).reason;
+}
+
+std::vector<std::string> ResultLists::ng_absolute_paths() const {
+    const std::vector<std::string>& ng = lines(ListId::Ng);
+    std::vector<std::string> paths;
+    paths.reserve(ng.size());
+    for (std::size_t i = 0; i < ng.size(); ++i)
+        paths.push_back(ng_notes_[i].absolute.empty() ? ng[i] : ng_notes_[i].absolute);
+    return paths;
 }
 
 void ResultLists::add_observer(ListObserver* observer) {

@@ -24,9 +24,9 @@ public:
 
 class ResultLists final : public ResultSink {
 public:
-    // Appends `line` at the end of `list`. A reason is kept for NG lines only.
+    // Appends `line` at the end of `list`. The note is kept for NG lines only.
     // Throws (std::bad_alloc) when memory runs out; the lists are then unchanged.
-    void append(ListId list, std::string line, std::string reason = {}) override;
+    void append(ListId list, std::string line, NgNote note = {}) override;
 
     // Empties the three lists, in the order ALL, OK, NG.
     void clear();
@@ -38,13 +38,18 @@ public:
     // What the archive test said about an NG line; empty for ALL and OK lines.
     std::string_view reason(ListId list, std::size_t index) const;
 
+    // The NG paths as absolute paths, in the NG list's order: what the delete
+    // commands name. A relative NG line was made absolute against the folder
+    // its check ran in.
+    std::vector<std::string> ng_absolute_paths() const;
+
     // Observers are not owned; remove one before it is destroyed.
     void add_observer(ListObserver* observer);
     void remove_observer(ListObserver* observer);
 
 private:
     std::vector<std::string> lines_[3];
-    std::vector<std::string> ng_reasons_;  // one per NG line
+    std::vector<NgNote> ng_notes_;  // one per NG line
     std::vector<ListObserver*> observers_;
 };
 

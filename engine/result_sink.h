@@ -11,13 +11,18 @@ enum class ListId { All = 0, Ok = 1, Ng = 2 };
 
 inline constexpr ListId kAllLists[] = {ListId::All, ListId::Ok, ListId::Ng};
 
-// Receives the lines the check produces, in the order the checks happen.
-// `reason` is what the archive test said about an NG path; it is for display
-// only and never part of the line. An append that fails throws.
+// What is kept beside an NG line, never part of it.
+struct NgNote {
+    std::string reason;    // what the archive test said, for display
+    std::string absolute;  // the path as an absolute path (empty: the line is one)
+};
+
+// Receives the lines the check produces, in the order the checks happen. The
+// note counts for NG lines only. An append that fails throws.
 class ResultSink {
 public:
     virtual ~ResultSink() = default;
-    virtual void append(ListId list, std::string line, std::string reason = {}) = 0;
+    virtual void append(ListId list, std::string line, NgNote note = {}) = 0;
 };
 
 }  // namespace kestrow::engine

@@ -87,6 +87,41 @@ std::string absolute(const std::string& path, std::string_view current, const Te
     return std::string(current) + sep + path;
 }
 
+// The path joined to the current folder with its components folded; ".."
+// climbs only when `fold_parents` says so, and never above the root.
+std::string folded(std::string_view path, std::string_view current_folder, const TextRules& rules,
+                   bool fold_parents) {
+    const char sep = separator(rules.style);
+    const std::string native = with_native_separators(path, rules);
+    const std::string whole =
+        absolute(native, with_native_separators(current_folder, rules), rules);
+    const std::string_view root = root_of(whole, rules);
+    const std::string_view rest = std::string_view(whole).substr(root.size());
+
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    auto take = [&](std::size_t end) {
+        const std::string_view part = rest.substr(start, end - start);
+        if (part == ".." && fold_parents) {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    };
+    for (std::size_t pos : separator_positions(rest, rules))
+        take(pos);
+    take(rest.size());
+
+    std::string out(root);
+    for (std::string_view part : parts) {
+        out += sep;
+        out += part;
+    }
+    if (parts.empty() || ends_with_separator(native, rules)) out += sep;
+    return out;
+}
+
 }  // namespace
 
 bool shift_jis_lead_byte(unsigned char byte) {
@@ -156,36 +191,12 @@ bool needs_current_folder(std::string_view path, const TextRules& rules) {
 
 std::string full_path(std::string_view path, std::string_view current_folder,
                       const TextRules& rules) {
-    const char sep = separator(rules.style);
-    const std::string native = with_native_separators(path, rules);
-    const std::string whole =
-        absolute(native, with_native_separators(current_folder, rules), rules);
-    const std::string_view root = root_of(whole, rules);
-    const std::string_view rest = std::string_view(whole).substr(root.size());
+    return folded(path, current_folder, rules, true);
+}
 
-    // Fold the components after the root; ".." never climbs above it.
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    auto take = [&](std::size_t end) {
-        const std::string_view part = rest.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    };
-    for (std::size_t pos : separator_positions(rest, rules))
-        take(pos);
-    take(rest.size());
-
-    std::string out(root);
-    for (std::string_view part : parts) {
-        out += sep;
-        out += part;
-    }
-    if (parts.empty() || ends_with_separator(native, rules)) out += sep;
-    return out;
+std::string absolute_path(std::string_view path, std::string_view current_folder,
+                          const TextRules& rules) {
+    return folded(path, current_folder, rules, rules.style == PathStyle::Windows);
 }
 
 }  // namespace kestrow::engine

@@ -64,4 +64,11 @@ bool needs_current_folder(std::string_view path, const TextRules& rules);
 std::string full_path(std::string_view path, std::string_view current_folder,
                       const TextRules& rules);
 
+// `path` as an absolute path naming the same file: joined to `current_folder`
+// like full_path(), "." components and repeated separators dropped. Windows
+// resolves ".." by the text, so it is folded there; a POSIX system follows a
+// link before a "..", so there ".." is kept.
+std::string absolute_path(std::string_view path, std::string_view current_folder,
+                          const TextRules& rules);
+
 }  // namespace kestrow::engine

@@ -546,7 +546,7 @@ void TForm1::Save1Click() {
 void TForm1::sbDelBatClick() {
     // The NG lines present when the button was pressed: a running check may
     // add lines while the dialog is open, and they are not part of this batch.
-    const std::vector<std::string> ng_lines = lists_.lines(ListId::Ng);
+    const std::vector<std::string> ng_lines = lists_.ng_absolute_paths();
     const SaveFileRequest SaveDialog2{SaveDialog2_file_name_, kDeleteFileFilters,
                                       QStringLiteral("bat")};
     const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog2);

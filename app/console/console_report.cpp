@@ -53,7 +53,8 @@ void ConsoleReport::sound(const std::string& path) {
     }
 }
 
-void ConsoleReport::damaged(const std::string& path, const std::string& reason) {
+void ConsoleReport::damaged(const std::string& path, const std::string& reason,
+                            const std::string& /*absolute*/) {
     ++counts_.ng;
     print(path, printable(path) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
 }

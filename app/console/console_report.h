@@ -29,7 +29,8 @@ public:
                   std::ostream* progress = nullptr, std::size_t width = 80);
 
     void sound(const std::string& path) override;
-    void damaged(const std::string& path, const std::string& reason) override;
+    void damaged(const std::string& path, const std::string& reason,
+                 const std::string& absolute) override;
     void not_found(const std::string& path) override;
     void unreadable(const engine::Trouble& trouble) override;
 

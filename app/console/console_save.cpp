@@ -15,9 +15,10 @@ void KeepingEvents::sound(const std::string& path) {
     report_.sound(path);
 }
 
-void KeepingEvents::damaged(const std::string& path, const std::string& reason) {
-    recorder_.damaged(path, reason);
-    report_.damaged(path, reason);
+void KeepingEvents::damaged(const std::string& path, const std::string& reason,
+                            const std::string& absolute) {
+    recorder_.damaged(path, reason, absolute);
+    report_.damaged(path, reason, absolute);
 }
 
 void KeepingEvents::not_found(const std::string& path) {
@@ -39,7 +40,7 @@ void save_lists(const Options& options, const engine::ResultLists& lists) {
     for (const auto& [file, list] : list_files) {
         if (file) output::write_list_file(*file, lists.lines(list));
     }
-    if (options.del_bat) output::write_delete_file(*options.del_bat, lists.lines(ListId::Ng));
+    if (options.del_bat) output::write_delete_file(*options.del_bat, lists.ng_absolute_paths());
 }
 
 }  // namespace kestrow::console

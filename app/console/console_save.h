@@ -18,7 +18,8 @@ public:
     KeepingEvents(engine::CheckEvents& report, engine::ResultLists& kept)
         : report_(report), recorder_(kept) {}
     void sound(const std::string& path) override;
-    void damaged(const std::string& path, const std::string& reason) override;
+    void damaged(const std::string& path, const std::string& reason,
+                 const std::string& absolute) override;
     void not_found(const std::string& path) override;
     void unreadable(const engine::Trouble& trouble) override;
 

@@ -1,8 +1,12 @@
 // kestrow-check's list files and delete batch, on real files.
 #include "app/console/console_run.h"
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +15,8 @@
 namespace kestrow::console {
 namespace {
 
+namespace fs = std::filesystem;
+using engine::testing::CurrentFolder;
 using engine::testing::RecordingArchiveCheck;
 using engine::testing::TempTree;
 
@@ -60,6 +66,40 @@ TEST(ConsoleSave, ListsAndDeleteFilesAsTheWindowWritesThem) {
     EXPECT_EQ(run({"--del-bat", tree.path("del.sh"), tree.path("in/it's bad.lzh")}).status, 1);
     EXPECT_EQ(content_of(tree.path("del.sh")),
               "#!/bin/sh\nrm -f -- '" + tree.path("in/it'\\''s bad.lzh'\n"));
+}
+
+// A relative folder gives relative lines, but the delete commands name the
+// archives checked, wherever the script is run from.
+TEST(ConsoleSave, DeleteFilesOfARelativeFolderNameAbsolutePaths) {
+    TempTree tree;
+    const std::vector<std::string> names = {"rel/x-bad.lzh", "rel/sub/y-bad.lzh", "rel/ok.lzh"};
+    for (const std::string& name : names) {
+        tree.file("work/" + name);
+        tree.file("elsewhere/" + name);
+    }
+    {
+        const CurrentFolder here(tree.path("work"));
+        EXPECT_EQ(run({"--save-ng", "ng.txt", "--del-bat", "../del.sh", "rel"}).status, 1);
+        EXPECT_EQ(run({"--del-bat", "del.bat", "rel"}).status, 1);
+    }
+    const std::string ng = content_of(tree.path("work/ng.txt"));
+    EXPECT_TRUE(ng == "rel/x-bad.lzh\r\nrel/sub/y-bad.lzh\r\n" ||
+                ng == "rel/sub/y-bad.lzh\r\nrel/x-bad.lzh\r\n")
+        << ng;
+    const std::string bat = content_of(tree.path("work/del.bat"));
+    for (const char* name : {"rel/x-bad.lzh", "rel/sub/y-bad.lzh"}) {
+        EXPECT_NE(bat.find("del \"" + tree.path("work/") + name + "\"\r\n"), std::string::npos)
+            << bat;
+    }
+
+    const std::string command = "cd '" + tree.path("elsewhere") + "' && sh ../del.sh";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(fs::exists(tree.path("elsewhere/" + name))) << name;
+        EXPECT_EQ(fs::exists(tree.path("work/" + name)), name == "rel/ok.lzh") << name;
+    }
 }
 
 TEST(ConsoleSave, FileThatCannotBeWrittenIsAnErrorAndOldFilesStay) {

@@ -155,7 +155,7 @@ TEST(CheckEntry, ErrorsOfTheProgramPropagate) {
     }
     {
         struct FailingSink final : ResultSink {
-            void append(ListId list, std::string, std::string) override {
+            void append(ListId list, std::string, NgNote) override {
                 if (list == ListId::Ok) throw std::runtime_error("list full");
             }
         } sink;

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "engine/checker.h"
+#include "engine/file_search.h"
 #include "engine/list_recorder.h"
 #include "engine/result_lists.h"
 #include "tests/engine/temp_tree.h"
@@ -38,8 +40,9 @@ struct Scan {
     struct Events final : CheckEvents {
         explicit Events(ResultLists& lists) : recorder(lists) {}
         void sound(const std::string& path) override { recorder.sound(path); }
-        void damaged(const std::string& path, const std::string& reason) override {
-            recorder.damaged(path, reason);
+        void damaged(const std::string& path, const std::string& reason,
+                     const std::string& absolute) override {
+            recorder.damaged(path, reason, absolute);
         }
         void not_found(const std::string& path) override { recorder.not_found(path); }
         void unreadable(const Trouble& trouble) override {
@@ -205,6 +208,28 @@ TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
     }
 }
 
+// The lines stay as found; the NG paths for delete commands are made absolute
+// against the folder the scan ran in, however the current folder changes later.
+TEST(SearchDir, RelativeScanRecordsTheFolderItRanIn) {
+    TempTree tree;
+    tree.file("work/rel/a-bad.lzh");
+    tree.file("work/rel/sub/b-bad.lzh");
+    tree.file("work/rel/ok.lzh");
+    tree.folder("elsewhere");
+    Scan scan;
+    std::string work;
+    {
+        const CurrentFolder here(tree.path("work"));
+        work = current_folder().value();
+        scan.run("./rel");
+    }
+    const CurrentFolder there(tree.path("elsewhere"));
+    EXPECT_EQ(sorted(scan.lists.lines(ListId::Ng)),
+              sorted({"./rel/a-bad.lzh", "./rel/sub/b-bad.lzh"}));
+    EXPECT_EQ(sorted(scan.lists.ng_absolute_paths()),
+              sorted({work + "/rel/a-bad.lzh", work + "/rel/sub/b-bad.lzh"}));
+}
+
 TEST(SearchDir, MissingStartFolderOrFileAddsNothingButIsTold) {
     TempTree tree;
     tree.file("plain.lzh");
@@ -299,6 +324,73 @@ TEST(SearchDir, LinksToFoldersAreEnteredButNeverInACycle) {
     flat.settings.subdirs = false;
     flat.run(tree.path("a"));
     EXPECT_EQ(flat.all(), Lines{tree.path("a/x.lzh")});
+}
+
+// Whether the mount table lists a mount of file system `type` at `where`.
+bool mounted(const std::string& where, const std::string& type) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.find(" " + where + " ") != std::string::npos &&
+            line.find(" - " + type + " ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Told by the file system's type: kernel views list as empty, /dev's devtmpfs
+// included, while a tmpfs (which shares its type number) is listed.
+TEST(FolderSearch, PseudoFileSystemsListAsEmpty) {
+    if (!mounted("/proc", "proc")) GTEST_SKIP() << "no proc file system at /proc";
+    std::vector<std::string> pseudo = {"/proc/", "/proc/self/"};
+    for (const auto& [where, type] : {std::pair{"/sys", "sysfs"},
+                                      {"/dev", "devtmpfs"},
+                                      {"/sys/fs/cgroup", "cgroup2"},
+                                      {"/dev/pts", "devpts"}}) {
+        if (mounted(where, type)) pseudo.push_back(std::string(where) + "/");
+    }
+    for (const std::string& folder : pseudo) {
+        SCOPED_TRACE(folder);
+        FolderSearch search(folder);
+        EXPECT_TRUE(search.is_open());
+        FoundEntry entry;
+        EXPECT_FALSE(search.next(entry)) << entry.name;
+        EXPECT_EQ(search.error(), 0);
+    }
+    FolderSearch root("/");
+    FoundEntry entry;
+    bool proc_listed = false;
+    while (root.next(entry))
+        proc_listed = proc_listed || entry.name == "proc";
+    EXPECT_TRUE(proc_listed);
+}
+
+TEST(SearchDir, TmpfsIsScannedLikeAnyFolder) {
+    if (!mounted("/dev/shm", "tmpfs") || access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no writable tmpfs at /dev/shm";
+    }
+    std::string folder = "/dev/shm/kestrow-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string file = folder + "/a.lzh";
+    std::ofstream(file) << "data";
+    Scan scan;
+    scan.run(folder);
+    fs::remove_all(folder);
+    EXPECT_EQ(scan.all(), Lines{file});
+}
+
+TEST(SearchDir, NeverEntersAPseudoFileSystemReachedThroughALink) {
+    if (!mounted("/proc", "proc")) GTEST_SKIP() << "no proc file system at /proc";
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.link("proc", "/proc");
+    tree.link("sub/self", "/proc/self");
+    Scan scan;
+    scan.settings.mask = "*.*";
+    scan.run(tree.root());
+    EXPECT_EQ(scan.all(), Lines{tree.path("a.lzh")});
+    EXPECT_TRUE(scan.events.troubles.empty());
 }
 
 // A chain of folders whose full path grows past PATH_MAX: the deepest ones

@@ -29,8 +29,8 @@ TEST(ResultLists, KeepsLinesAsBytesInOrderWithReasonsForNgOnly) {
     ResultLists lists;
     const std::string odd = "/d/\x95\x5C\xff.lzh";
     lists.append(ListId::All, odd);
-    lists.append(ListId::Ng, odd, "CRC mismatch");
-    lists.append(ListId::All, "/d/b.lzh", "ignored");
+    lists.append(ListId::Ng, odd, {"CRC mismatch"});
+    lists.append(ListId::All, "/d/b.lzh", {"ignored"});
     lists.append(ListId::Ok, "/d/b.lzh");
     lists.append(ListId::All, "/d/b.lzh");
     lists.append(ListId::Ng, "/d/b.lzh");
@@ -49,7 +49,7 @@ TEST(ResultLists, TellsObserversAroundEachAppendAndClearInListOrder) {
     EventLog log(lists);
     lists.add_observer(&log);
     lists.append(ListId::All, "a");
-    lists.append(ListId::Ng, "a", "bad");
+    lists.append(ListId::Ng, "a", {"bad"});
     lists.clear();
     EXPECT_EQ(log.events, (std::vector<std::string>{
                               "about_to_append 0 0 size 0",
@@ -70,10 +70,25 @@ TEST(ResultLists, TellsObserversAroundEachAppendAndClearInListOrder) {
     EXPECT_EQ(lists.size(ListId::Ok), 1u);
 }
 
+TEST(ResultLists, NgAbsolutePathsFollowTheNgListAndItsNotes) {
+    ResultLists lists;
+    lists.append(ListId::Ng, "rel/a.lzh", {"bad", "/work/rel/a.lzh"});
+    lists.append(ListId::Ok, "rel/b.lzh", {"", "/work/rel/b.lzh"});
+    lists.append(ListId::Ng, "/abs/c.lzh", {"bad", "/abs/c.lzh"});
+    lists.append(ListId::Ng, "/abs/d.lzh");
+    EXPECT_EQ(lists.ng_absolute_paths(),
+              (std::vector<std::string>{"/work/rel/a.lzh", "/abs/c.lzh", "/abs/d.lzh"}));
+    EXPECT_EQ(lists.lines(ListId::Ng),
+              (std::vector<std::string>{"rel/a.lzh", "/abs/c.lzh", "/abs/d.lzh"}));
+    lists.clear();
+    lists.append(ListId::Ng, "e.lzh");
+    EXPECT_EQ(lists.ng_absolute_paths(), (std::vector<std::string>{"e.lzh"}));
+}
+
 TEST(ResultLists, ClearDropsReasonsWithTheirLines) {
     ResultLists lists;
     for (int i = 0; i < 100; ++i)
-        lists.append(ListId::Ng, std::to_string(i), "r");
+        lists.append(ListId::Ng, std::to_string(i), {"r"});
     lists.clear();
     lists.append(ListId::Ng, "x");
     EXPECT_EQ(lists.size(ListId::Ng), 1u);

@@ -171,6 +171,32 @@ TEST(FullPath, PosixStyle) {
     }
 }
 
+// What a delete command names: ".." is folded only where the system itself
+// folds it by the text (Windows); on POSIX a link before it leads elsewhere.
+TEST(AbsolutePath, JoinsTheCurrentFolderAndKeepsWhatThePathNames) {
+    const FullPathCase posix[] = {
+        {"./a.lzh", "/home/u/a.lzh"},
+        {"rel//sub/./x.lzh", "/home/u/rel/sub/x.lzh"},
+        {"link/../x.lzh", "/home/u/link/../x.lzh"},
+        {"/abs/./x.lzh", "/abs/x.lzh"},
+        {"a\\b", "/home/u/a\\b"},
+    };
+    for (const FullPathCase& c : posix) {
+        EXPECT_EQ(absolute_path(c.path, "/home/u", kPosixSingle), c.full) << c.path;
+    }
+    const FullPathCase windows[] = {
+        {"rel\\docs.lzh", "C:\\WORK\\rel\\docs.lzh"},
+        {".\\a\\..\\b.lzh", "C:\\WORK\\b.lzh"},
+        {"\\top\\x.lzh", "C:\\top\\x.lzh"},
+        {"C:sub\\x.lzh", "C:\\WORK\\sub\\x.lzh"},
+        {"D:\\x.lzh", "D:\\x.lzh"},
+        {kHyo + "\\x.lzh", "C:\\WORK\\" + kHyo + "\\x.lzh"},
+    };
+    for (const FullPathCase& c : windows) {
+        EXPECT_EQ(absolute_path(c.path, "C:\\WORK", kWindowsSjis), c.full) << c.path;
+    }
+}
+
 TEST(FullPath, KnowsWhenItNeedsTheCurrentFolder) {
     EXPECT_FALSE(needs_current_folder("/a", kPosixSingle));
     EXPECT_TRUE(needs_current_folder("a", kPosixSingle));

@@ -169,6 +169,25 @@ void ListOutputTest::delete_batch_remembers_its_name_and_keeps_the_ng_list() {
     QVERIFY(fake_dialogs().errors.empty());
 }
 
+void ListOutputTest::delete_batch_of_a_relative_folder_names_absolute_paths() {
+    QTemporaryDir dir;
+    const QString root = QDir(make_tree(dir, {"rel/bad1.lzh", "rel/good1.lzh"})).canonicalPath();
+    const QString previous = QDir::currentPath();
+    QTemporaryDir out;
+    Window w;
+    QVERIFY(QDir::setCurrent(root));
+    w.check(QStringLiteral("rel"));
+    // The batch is written from another current folder: the check's counts.
+    QVERIFY(QDir::setCurrent(out.path()));
+    QCOMPARE(w.lines("lbList3"), QStringList{QStringLiteral("rel/bad1.lzh")});
+    fake_dialogs().save_answer = out.filePath(QStringLiteral("LhaDel.bat"));
+    press_del_bat(w);
+    QDir::setCurrent(previous);
+    QCOMPARE(content_of(out.filePath(QStringLiteral("LhaDel.bat"))),
+             "del \"" + root.toUtf8() + "/rel/bad1.lzh\"\r\n");
+    QCOMPARE(w.lines("lbList3"), QStringList{QStringLiteral("rel/bad1.lzh")});
+}
+
 void ListOutputTest::delete_batch_failures_show_their_text_and_keep_the_ng_list_data() {
     QTest::addColumn<QString>("target");    // relative to the output folder
     QTest::addColumn<QString>("extra_ng");  // a file to add to the tree, NG

@@ -13,6 +13,7 @@ private slots:
     void save_writes_the_bytes_of_a_name_that_is_not_utf8();
     void cancel_writes_nothing();
     void delete_batch_remembers_its_name_and_keeps_the_ng_list();
+    void delete_batch_of_a_relative_folder_names_absolute_paths();
     void delete_batch_failures_show_their_text_and_keep_the_ng_list_data();
     void delete_batch_failures_show_their_text_and_keep_the_ng_list();
     void delete_batch_during_a_check_writes_the_lines_present_and_the_check_goes_on();
