@@ -72,7 +72,8 @@ void Checker::SearchDir(const std::string& folder) {
             CheckJob job;
             job.to_check = false;
             job.from_scan = true;
-            job.trouble = Trouble{Trouble::Kind::Folder, folder, platform::system_error_text(error)};
+            job.trouble =
+                Trouble{Trouble::Kind::Folder, folder, platform::system_error_text(error)};
             checker.hand_out(std::move(job));
         }
         Checker& checker;

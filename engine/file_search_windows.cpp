@@ -54,9 +54,9 @@ FolderSearch::FolderSearch(const std::string& pattern) {
     auto* state = new OpenSearch{INVALID_HANDLE_VALUE, {}, true};
     // Basic information leaves out the short 8.3 names; large fetches list big
     // folders in fewer calls.
-    state->search = FindFirstFileExW(platform::win32_path(pattern).c_str(), FindExInfoBasic,
-                                     &state->found, FindExSearchNameMatch, nullptr,
-                                     FIND_FIRST_EX_LARGE_FETCH);
+    state->search =
+        FindFirstFileExW(platform::win32_path(pattern).c_str(), FindExInfoBasic, &state->found,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (state->search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder without a single entry (an empty drive's root) lists nothing.

@@ -20,12 +20,16 @@ public:
     void wake();   // from any thread
     void drain();  // by the waiting thread, once it has woken
 #ifdef _WIN32
-    void* event() const { return event_; }  // the event's HANDLE
+    void* event() const {
+        return event_;
+    }  // the event's HANDLE
 
 private:
     void* event_ = nullptr;
 #else
-    int read_fd() const { return read_fd_; }
+    int read_fd() const {
+        return read_fd_;
+    }
 
 private:
     int read_fd_ = -1;

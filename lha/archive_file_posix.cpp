@@ -56,7 +56,8 @@ ArchiveFile::~ArchiveFile() {
 
 std::ptrdiff_t ArchiveFile::read_at(std::uint64_t offset, std::uint8_t* into, std::size_t count) {
     while (true) {
-        const ssize_t got = ::pread(static_cast<int>(file_), into, count, static_cast<off_t>(offset));
+        const ssize_t got =
+            ::pread(static_cast<int>(file_), into, count, static_cast<off_t>(offset));
         if (got >= 0) return got;
         if (errno == EINTR) continue;
         read_failure_ = platform::system_error_text(errno);

@@ -59,9 +59,9 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)), r
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             throw OutputError(OutputFault::Create, target_, ERROR_ACCESS_DENIED);
         }
-        const HANDLE existing = CreateFileW(
-            wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE existing = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (existing == INVALID_HANDLE_VALUE) {
             throw OutputError(OutputFault::Create, target_, last_error());
         }

@@ -182,7 +182,14 @@ std::string help_text() {
            "Found\",\n"
            "and a summary on standard error. A FILE is replaced whole or left as it was.\n"
            "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
-           "2 usage or other error.\n";
+           "2 usage or other error.\n"
+#ifdef _WIN32
+           "\n"
+           "On a console every name shows; redirected, the output is UTF-8. List files\n"
+           "are written in the ANSI code page, a batch file in the console's code page;\n"
+           "a path the code page cannot carry is refused, naming the path.\n"
+#endif
+        ;
 }
 
 }  // namespace kestrow::console

@@ -55,9 +55,9 @@ int wmain(int argc, wchar_t** argv) {
         args.push_back(kestrow::platform::narrow(argv[i]));
 
     kestrow::engine::LhaArchiveCheck archive_check;
-    const int status = kestrow::console::run_console(args, archive_check, out.stream(),
-                                                     err.stream(), terminal,
-                                                     kestrow::engine::default_workers());
+    const int status =
+        kestrow::console::run_console(args, archive_check, out.stream(), err.stream(), terminal,
+                                      kestrow::engine::default_workers());
     out.stream().flush();
     err.stream().flush();
     return status;

@@ -46,13 +46,15 @@ TEST(BatchRun, RemovesExactlyTheNgFiles) {
         "a & b.lzh",
         "x^y.lzh",
         " lead and  double spaces .lzh",
-        "\xE8\xA1\xA8.lzh",            // 表
+        "\xE8\xA1\xA8.lzh",               // 表
         "\xE3\x82\xBD^\xE8\x83\xBD.lzh",  // ソ^能
         "(paren) !bang!.lzh",
     };
+    // One-character names too: a name lost to the code page's '?' would
+    // match them as a wildcard.
     const std::vector<std::string> sound = {
-        "50.lzh", "off.lzh", "PATH.lzh", "a.lzh", "b.lzh", "xy.lzh", "x.lzh",
-        "lead.lzh", "\x95.lzh", "keep.lzh",
+        "50.lzh",   "off.lzh",  "PATH.lzh",          "a.lzh", "b.lzh", "xy.lzh", "x.lzh", "y.lzh",
+        "lead.lzh", "keep.lzh", "\xE8\xA1\xA8x.lzh",
     };
     std::vector<std::string> ng;
     for (const std::string& name : damaged) {
@@ -68,7 +70,8 @@ TEST(BatchRun, RemovesExactlyTheNgFiles) {
     EXPECT_EQ(run_cmd("\"" + batch + "\"", tree.path("data")), 0u);
 
     std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(engine::testing::native_path(tree.path("data"))))
+    for (const auto& entry :
+         fs::directory_iterator(engine::testing::native_path(tree.path("data"))))
         left.insert(engine::testing::held_path(entry.path().filename()));
     std::set<std::string> expected(sound.begin(), sound.end());
     expected.insert("sub");

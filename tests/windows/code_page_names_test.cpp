@@ -62,8 +62,8 @@ TEST(CodePageNames, NamesWithBackslashSecondBytesAreScannedCheckedAndSavedInShif
     const std::string ng = tree.path("ng.txt");
     const std::string bat = tree.path("del.bat");
 
-    const ConsoleRun run = run_checker(
-        {tree.root(), "--save-all", all, "--save-ng", ng, "--del-bat", bat});
+    const ConsoleRun run =
+        run_checker({tree.root(), "--save-all", all, "--save-ng", ng, "--del-bat", bat});
     EXPECT_EQ(run.status, 1) << run.err;
 
     const std::map<std::string, std::string> expected = {
@@ -72,7 +72,8 @@ TEST(CodePageNames, NamesWithBackslashSecondBytesAreScannedCheckedAndSavedInShif
         {tree.path(kNo + "/" + kNo + " " + kSo + ".LZH"), "OK"},
     };
     const auto found = verdicts(run.out);
-    EXPECT_EQ(std::map<std::string, std::string>(found.begin(), found.end()), expected) << run.out;
+    EXPECT_EQ((std::map<std::string, std::string>(found.begin(), found.end())), expected)
+        << run.out;
 
     // The files hold the lines in the order they were checked, in Shift-JIS.
     std::string all_text;

@@ -25,8 +25,8 @@ DWORD run_program(const std::string& arguments, const std::string& out_file) {
     startup.hStdOutput = out;
     startup.hStdError = out;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + platform::widen(KESTROW_CHECK_EXE) + L"\" " +
-                        platform::widen(arguments);
+    std::wstring line =
+        L"\"" + platform::widen(KESTROW_CHECK_EXE) + L"\" " + platform::widen(arguments);
     PROCESS_INFORMATION process{};
     DWORD code = MAXDWORD;
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
@@ -42,7 +42,7 @@ DWORD run_program(const std::string& arguments, const std::string& out_file) {
 
 TEST(ConsoleProgram, RedirectedOutputIsUtf8WhateverTheCodePage) {
     TempTree tree;
-    const std::string hyo = tree.path("\xE8\xA1\xA8.lzh");        // 表
+    const std::string hyo = tree.path("\xE8\xA1\xA8.lzh");                   // 表
     const std::string han = tree.path("\xED\x95\x9C \xF0\x9F\x98\x80.lzh");  // 한 and an emoji
     tree.file("\xE8\xA1\xA8.lzh", sound_archive());
     tree.file("\xED\x95\x9C \xF0\x9F\x98\x80.lzh", damaged_archive());

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 
+#include "engine/file_search.h"
 #include "platform/wide_text.h"
 #include "tests/windows/windows_test_support.h"
 
@@ -45,12 +48,20 @@ TEST(FileAccess, AFolderLinkBackUpIsEnteredOnce) {
     TempTree tree;
     tree.file("a/x.lzh", sound_archive());
     tree.file("b/y.lzh", sound_archive());
-    const std::wstring up = platform::widen(tree.path("a/up"));
-    const std::wstring sibling = platform::widen(tree.path("a/to-b"));
-    if (!CreateSymbolicLinkW(up.c_str(), L"..", SYMBOLIC_LINK_FLAG_DIRECTORY) ||
-        !CreateSymbolicLinkW(sibling.c_str(), L"..\\b", SYMBOLIC_LINK_FLAG_DIRECTORY)) {
-        GTEST_SKIP() << "this system makes no folder links (error " << GetLastError() << ")";
+    const std::pair<const char*, const char*> links[] = {{"a/up", "."}, {"a/to-b", "b"}};
+    for (const auto& [link, target] : links) {
+        const std::wstring from = platform::widen(tree.path(link));
+        const std::wstring to = platform::win32_path(tree.path(target));
+        if (!CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+            GTEST_SKIP() << "this system makes no folder links (error " << GetLastError() << ")";
+        }
     }
+    if (!engine::names_existing_file(tree.path("a/up/a/x.lzh")) ||
+        !engine::names_existing_file(tree.path("a/to-b/y.lzh"))) {
+        // Wine 8.0 answers success and makes nothing.
+        GTEST_SKIP() << "this system's folder links lead nowhere";
+    }
+
     const ConsoleRun run = run_checker({tree.root()});
     EXPECT_EQ(run.status, 0) << run.err;
     // The link back up leads to a folder being listed: not entered. The link
@@ -58,6 +69,29 @@ TEST(FileAccess, AFolderLinkBackUpIsEnteredOnce) {
     EXPECT_EQ(sorted(lines_of(run.out)),
               sorted({tree.path("a/x.lzh") + ": OK", tree.path("b/y.lzh") + ": OK",
                       tree.path("a/to-b/y.lzh") + ": OK"}));
+}
+
+// What tells a folder reached twice: the same folder by two names has one
+// identity, another folder another. Under wine the drive C: is a folder of
+// the host's file system, which the drive Z: shows too: two names of one
+// folder, as a link gives.
+TEST(FileAccess, AFolderHasOneIdentityUnderEveryName) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) GTEST_SKIP() << "not under wine: no second name known for a folder";
+    TempTree tree;
+    tree.folder("a");
+    tree.folder("b");
+    const std::string on_c = tree.path("a");
+    ASSERT_TRUE(on_c.starts_with("C:\\")) << on_c;
+    const std::string on_z = std::string("Z:") + prefix + "/drive_c/" + on_c.substr(3);
+    ASSERT_TRUE(engine::names_existing_folder(on_z)) << on_z;
+
+    const engine::FolderSearch by_c(on_c + "\\*.*");
+    const engine::FolderSearch by_z(on_z + "\\*.*");
+    const engine::FolderSearch other(tree.path("b") + "\\*.*");
+    ASSERT_TRUE(by_c.is_open() && by_z.is_open() && other.is_open());
+    EXPECT_EQ(by_c.identity(), by_z.identity());
+    EXPECT_NE(by_c.identity(), other.identity());
 }
 
 TEST(FileAccess, HiddenAndSystemEntriesAreFound) {
@@ -109,7 +143,18 @@ TEST(FileAccess, AnArchiveOthersWriteWhileSharingIsChecked) {
     EXPECT_EQ(lines_of(run.out), std::vector<std::string>{tree.path("shared.lzh") + ": OK"});
 }
 
-// What the checker said about the one archive it was given.
+// Whether another handle opened for reading, sharing everything, can read
+// the first byte of `path`.
+bool reads_through_another_handle(const std::string& path) {
+    const HeldFile reader(path, GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    char byte = 0;
+    DWORD got = 0;
+    return reader.get() != INVALID_HANDLE_VALUE &&
+           ReadFile(reader.get(), &byte, 1, &got, nullptr) && got == 1;
+}
+
+// A way another program holds an archive.
 struct Held {
     const char* what;
     std::function<bool(const std::string& path, std::unique_ptr<HeldFile>& held)> hold;
@@ -137,6 +182,11 @@ TEST(FileAccess, AnArchiveHeldWithoutSharingOrLockedIsNeverNg) {
         tree.file("held.lzh", sound_archive());
         std::unique_ptr<HeldFile> held;
         ASSERT_TRUE(c.hold(tree.path("held.lzh"), held)) << c.what;
+        if (reads_through_another_handle(tree.path("held.lzh"))) {
+            // Wine keeps byte-range locks among writers only.
+            std::cout << c.what << ": this system lets a reader through; not tested\n";
+            continue;
+        }
         const std::string ng = tree.path("ng.txt");
         const ConsoleRun run = run_checker({tree.root(), "--save-ng", ng});
         EXPECT_EQ(run.status, 1) << c.what;
