@@ -12,6 +12,7 @@ namespace kestrow::engine {
 
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
     NamedPath named;
+    if (path.empty()) return named;
     if (!needs_current_folder(path, rules)) {
         named.path = full_path(path, "", rules);
     } else if (const std::optional<std::string> current = current_folder()) {
@@ -66,6 +67,7 @@ void Checker::SearchDir(const std::string& folder) {
             checker.idle_.poke();
         }
         void matching_file(const std::string& folder, const std::string& name) override {
+            ++checker.files_matched_;
             checker.CheckEntry(folder, name);
         }
         void unreadable_folder(const std::string& folder, int error) override {
@@ -79,6 +81,7 @@ void Checker::SearchDir(const std::string& folder) {
         Checker& checker;
     } visitor(*this);
     scan_base_ = needs_current_folder(folder, rules_) ? current_folder() : std::nullopt;
+    files_matched_ = 0;
     guarded([&] { scan_folder_tree(folder, settings_, rules_, visitor); });
 }
 

@@ -22,9 +22,9 @@ struct NamedPath {
     bool exists = false;  // names something that is not a folder
 };
 
-// Expands `path` against the process's current folder and looks it up. A
-// relative path while the current folder has been removed names nothing: it
-// stays as given.
+// Expands `path` against the process's current folder and looks it up. The
+// empty path names nothing (it is not the current folder), and neither does a
+// relative path while the current folder has been removed: both stay as given.
 NamedPath resolve_named_path(const std::string& path, const TextRules& rules);
 
 // Paths found ahead of the oldest unfinished check, per worker.
@@ -60,6 +60,10 @@ public:
     // stopped at that point.
     void SearchDir(const std::string& folder);
 
+    // The files the last SearchDir found that passed the mask (so far, while
+    // it runs): none after a whole scan means the mask matched no file there.
+    std::size_t files_matched() const { return files_matched_; }
+
     // Checks folder + name, found by the scan (relative to the folder the scan
     // recorded, when it is relative).
     void CheckEntry(const std::string& folder, const std::string& name);
@@ -90,6 +94,7 @@ private:
     CheckQueue queue_;
     // The folder the paths of the last relative scan are relative to.
     std::optional<std::string> scan_base_;
+    std::size_t files_matched_ = 0;
 };
 
 }  // namespace kestrow::engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,11 +42,18 @@ constexpr std::uint32_t kPseudoTypes[] = {
 // tmpfs, where archives may well lie, and devtmpfs (/dev) share this number.
 constexpr std::uint32_t kTmpfsType = 0x01021994;
 
-// The device of the devtmpfs instance (there is one per system), from the
-// mount table's "major:minor" and type fields; nothing when it is not mounted
-// or the table cannot be read.
-std::optional<dev_t> find_devtmpfs_device() {
+// What the mount table says of devtmpfs (one instance per system): its
+// device, from the "major:minor" and type fields, or nothing when it is not
+// mounted. `read` is false when the table could not be read (for want of a
+// file handle, say), so that it is read again the next time.
+struct DevtmpfsLookup {
+    bool read = false;
+    std::optional<dev_t> device;
+};
+
+DevtmpfsLookup find_devtmpfs_device() {
     std::ifstream table("/proc/self/mountinfo");
+    if (!table) return {};
     std::string line;
     while (std::getline(table, line)) {
         // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE ...
@@ -59,15 +67,18 @@ std::optional<dev_t> find_devtmpfs_device() {
         char colon = 0;
         std::istringstream numbers(device);
         if (numbers >> major_number >> colon >> minor_number && colon == ':') {
-            return makedev(major_number, minor_number);
+            return {true, makedev(major_number, minor_number)};
         }
     }
-    return std::nullopt;
+    return {true, std::nullopt};
 }
 
 bool is_devtmpfs(dev_t device) {
-    static const std::optional<dev_t> devtmpfs = find_devtmpfs_device();
-    return devtmpfs == device;
+    static std::mutex mutex;
+    static DevtmpfsLookup known;
+    const std::lock_guard lock(mutex);
+    if (!known.read) known = find_devtmpfs_device();
+    return known.device == device;
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ std::string printable(const std::string& path) {
     return out;
 }
 
+// "1 folder", "2 folders".
+std::string counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
@@ -65,10 +70,30 @@ void ConsoleReport::not_found(const std::string& path) {
 }
 
 void ConsoleReport::unreadable(const engine::Trouble& trouble) {
-    ++counts_.unreadable;
+    if (trouble.kind == engine::Trouble::Kind::Folder) {
+        ++counts_.unreadable_folders;
+    } else {
+        ++counts_.unreadable_archives;
+    }
+    note(trouble.path, trouble.reason);
+}
+
+void ConsoleReport::no_file_matched(const std::string& folder, const std::string& mask,
+                                    const engine::TextRules& rules) {
+    const std::string filter = engine::mask_filter(mask, rules);
+    std::string text = "no file matched the mask '" + mask + "'";
+    if (filter != ".*") {
+        text += filter.empty() ? " (it checks only files without an extension"
+                               : " (it checks only files whose extension is '" + filter + "'";
+        text += "; only the mask's last extension counts, and wildcards in it are not expanded)";
+    }
+    note(folder, text);
+}
+
+void ConsoleReport::note(const std::string& path, const std::string& text) {
     erase_progress();
     out_.flush();
-    err_ << kProgram << ": '" << printable(trouble.path) << "': " << trouble.reason << '\n';
+    err_ << kProgram << ": '" << printable(path) << "': " << text << '\n';
 }
 
 void ConsoleReport::print(const std::string& path, const std::string& text) {
@@ -112,12 +137,20 @@ void ConsoleReport::check_written() const {
     throw std::runtime_error(message);
 }
 
-std::string ConsoleReport::summary(double seconds) const {
+std::string ConsoleReport::summary(double seconds, bool interrupted) const {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
-    return std::to_string(counts_.checked()) + " checked: " + std::to_string(counts_.ok) + " OK, " +
-           std::to_string(counts_.ng) + " NG, " + std::to_string(counts_.not_found) +
-           " not found (" + time + ")";
+    std::string text =
+        std::string(interrupted ? "interrupted: " : "") + std::to_string(counts_.checked()) +
+        " checked: " + std::to_string(counts_.ok) + " OK, " + std::to_string(counts_.ng) + " NG, " +
+        std::to_string(counts_.not_found) + " not found";
+    if (counts_.unreadable_folders > 0) {
+        text += ", " + counted(counts_.unreadable_folders, "folder") + " could not be read";
+    }
+    if (counts_.unreadable_archives > 0) {
+        text += ", " + counted(counts_.unreadable_archives, "archive") + " could not be opened";
+    }
+    return text + " (" + time + ")";
 }
 
 }  // namespace kestrow::console

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/check_events.h"
+#include "engine/text_rules.h"
 
 namespace kestrow::console {
 
@@ -15,8 +16,10 @@ struct Counts {
     std::size_t ok = 0;
     std::size_t ng = 0;
     std::size_t not_found = 0;
-    std::size_t unreadable = 0;  // folders not listed, archives not opened
+    std::size_t unreadable_folders = 0;   // not listed, or not wholly
+    std::size_t unreadable_archives = 0;  // not opened: no verdict
     std::size_t checked() const { return ok + ng; }
+    std::size_t unreadable() const { return unreadable_folders + unreadable_archives; }
 };
 
 // Prints "PATH: OK", "PATH: NG (reason)" and "PATH: Not Found" on `out`, and
@@ -34,6 +37,11 @@ public:
     void not_found(const std::string& path) override;
     void unreadable(const engine::Trouble& trouble) override;
 
+    // Says on `err` that no file in `folder` passed `mask`'s filter, and how
+    // the mask is read.
+    void no_file_matched(const std::string& folder, const std::string& mask,
+                         const engine::TextRules& rules);
+
     // Redraws the progress line (if there is one).
     void show_progress();
 
@@ -42,11 +50,15 @@ public:
 
     const Counts& counts() const { return counts_; }
 
-    // "12 checked: 9 OK, 3 NG, 1 not found (0.42 s)"
-    std::string summary(double seconds) const;
+    // "12 checked: 9 OK, 3 NG, 1 not found (0.42 s)", with the folders and
+    // archives that could not be read when there are any, and "interrupted: "
+    // before it when the check was stopped.
+    std::string summary(double seconds, bool interrupted = false) const;
 
 private:
     void print(const std::string& path, const std::string& text);
+    // "kestrow-check: 'PATH': text" on standard error.
+    void note(const std::string& path, const std::string& text);
     void erase_progress();
     void check_written() const;
 

@@ -1,6 +1,9 @@
 #include "app/console/console_save.h"
 
+#include "app/console/console_report.h"
 #include "output/list_files.h"
+#include "output/output_error.h"
+#include "output/replacing_file.h"
 
 namespace kestrow::console {
 
@@ -31,16 +34,58 @@ void KeepingEvents::unreadable(const engine::Trouble& trouble) {
     report_.unreadable(trouble);
 }
 
-void save_lists(const Options& options, const engine::ResultLists& lists) {
-    const std::pair<const std::optional<std::string>&, ListId> list_files[] = {
-        {options.save_all, ListId::All},
-        {options.save_ok, ListId::Ok},
-        {options.save_ng, ListId::Ng},
+namespace {
+
+// What a file the options name holds.
+enum class Content { All, Ok, Ng, DeleteCommands };
+
+std::vector<std::pair<std::string, Content>> save_targets(const Options& options) {
+    std::vector<std::pair<std::string, Content>> targets;
+    const std::pair<const std::optional<std::string>&, Content> named[] = {
+        {options.save_all, Content::All},
+        {options.save_ok, Content::Ok},
+        {options.save_ng, Content::Ng},
+        {options.del_bat, Content::DeleteCommands},
     };
-    for (const auto& [file, list] : list_files) {
-        if (file) output::write_list_file(*file, lists.lines(list));
+    for (const auto& [file, content] : named) {
+        if (file) targets.emplace_back(*file, content);
     }
-    if (options.del_bat) output::write_delete_file(*options.del_bat, lists.ng_absolute_paths());
+    return targets;
+}
+
+void write(const std::string& file, Content content, const engine::ResultLists& lists) {
+    switch (content) {
+        case Content::All:
+            return output::write_list_file(file, lists.lines(ListId::All));
+        case Content::Ok:
+            return output::write_list_file(file, lists.lines(ListId::Ok));
+        case Content::Ng:
+            return output::write_list_file(file, lists.lines(ListId::Ng));
+        case Content::DeleteCommands:
+            return output::write_delete_file(file, lists.ng_absolute_paths());
+    }
+}
+
+}  // namespace
+
+void check_save_targets(const Options& options) {
+    for (const auto& [file, content] : save_targets(options)) {
+        // A new content started and thrown away: proves what writing it needs.
+        const output::ReplacingFile probe(file);
+    }
+}
+
+bool save_lists(const Options& options, const engine::ResultLists& lists, std::ostream& err) {
+    bool all_written = true;
+    for (const auto& [file, content] : save_targets(options)) {
+        try {
+            write(file, content, lists);
+        } catch (const output::OutputError& error) {
+            err << kProgram << ": " << error.what() << '\n';
+            all_written = false;
+        }
+    }
+    return all_written;
 }
 
 }  // namespace kestrow::console

@@ -1,6 +1,8 @@
 // The list files and the delete batch kestrow-check writes after a check.
 #pragma once
 
+#include <ostream>
+
 #include "app/console/console_options.h"
 #include "engine/check_events.h"
 #include "engine/list_recorder.h"
@@ -28,8 +30,14 @@ private:
     engine::ListRecorder recorder_;
 };
 
+// Makes sure, before a check, that every file the options name can be
+// written: its folder exists and takes a new file, and an existing file may
+// be replaced. Throws output::OutputError naming the first that cannot.
+void check_save_targets(const Options& options);
+
 // Writes the files the options name from `lists`, as the window writes them.
-// Throws output::OutputError.
-void save_lists(const Options& options, const engine::ResultLists& lists);
+// A file that cannot be written is named on `err` and the others are still
+// written; returns whether all were.
+bool save_lists(const Options& options, const engine::ResultLists& lists, std::ostream& err);
 
 }  // namespace kestrow::console

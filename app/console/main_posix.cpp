@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/console/console_run.h"
+#include "app/console/stop_signals.h"
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
 #include "engine/open_file_limit.h"
@@ -22,8 +23,11 @@ int main(int argc, char** argv) {
         terminal.width = size.ws_col;
     }
 
+    static kestrow::console::StopRequest stop;
+    kestrow::console::install_stop_signals(stop);
+
     kestrow::engine::LhaArchiveCheck archive_check;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return kestrow::console::run_console(args, archive_check, std::cout, std::cerr, terminal,
-                                         kestrow::engine::default_workers());
+                                         kestrow::engine::default_workers(), &stop);
 }

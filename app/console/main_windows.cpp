@@ -7,6 +7,7 @@
 
 #include "app/console/console_output_windows.h"
 #include "app/console/console_run.h"
+#include "app/console/stop_signals.h"
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
 #include "platform/wide_text.h"
@@ -54,10 +55,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(kestrow::platform::narrow(argv[i]));
 
+    static kestrow::console::StopRequest stop;
+    kestrow::console::install_stop_signals(stop);
+
     kestrow::engine::LhaArchiveCheck archive_check;
     const int status =
         kestrow::console::run_console(args, archive_check, out.stream(), err.stream(), terminal,
-                                      kestrow::engine::default_workers());
+                                      kestrow::engine::default_workers(), &stop);
     out.stream().flush();
     err.stream().flush();
     return status;

@@ -7,8 +7,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <sstream>
 #include <thread>
@@ -22,6 +24,7 @@ namespace {
 
 using engine::ArchiveAnswer;
 using engine::testing::CurrentFolder;
+using engine::testing::Lines;
 using engine::testing::RecordingArchiveCheck;
 using engine::testing::TempTree;
 
@@ -120,6 +123,59 @@ TEST(ConsoleRun, ExitStatusSaysWhetherEverythingWasSound) {
     for (const Case& c : cases) {
         RecordingArchiveCheck archive;
         EXPECT_EQ(run(c.args, archive).status, c.status) << ::testing::PrintToString(c.args);
+    }
+}
+
+// The empty path is not the current folder: it names nothing, like any
+// missing path, and the other paths are still checked.
+TEST(ConsoleRun, EmptyPathIsNotFound) {
+    TempTree tree;
+    tree.file("a.lzh");
+    const CurrentFolder here(tree.root());
+    RecordingArchiveCheck archive;
+    const Outcome result = run({"", "a.lzh"}, archive);
+    EXPECT_EQ(result.out, ": Not Found\n" + tree.path("a.lzh") + ": OK\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(archive.paths(), Lines{tree.path("a.lzh")});
+}
+
+// The mask's rule stays (its last extension, wildcards as plain characters),
+// but a folder where it matched nothing is named, with how the mask was read.
+TEST(ConsoleRun, MaskThatMatchedNoFileSaysSo) {
+    TempTree tree;
+    tree.file("a.lzh");
+    tree.file("b.lzs");
+    tree.file("sub/c.LZH");
+    tree.folder("empty");
+    struct Case {
+        std::string mask;
+        std::string folder;
+        std::string note;  // empty: no note
+    };
+    const std::string rule =
+        "; only the mask's last extension counts, and wildcards in it are not expanded)\n";
+    const Case cases[] = {
+        {"*.lzh", "", ""},
+        {"*.*", "", ""},
+        {"*.lz?", "", " (it checks only files whose extension is '.LZ?'" + rule},
+        {"*.lzh;*.txt", "", " (it checks only files whose extension is '.TXT'" + rule},
+        {"*", "", " (it checks only files without an extension" + rule},
+        {"", "", " (it checks only files without an extension" + rule},
+        {"*.*", "/empty", "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask + c.folder);
+        RecordingArchiveCheck archive;
+        const std::string folder = tree.root() + c.folder;
+        const Outcome result = run({"-m", c.mask, folder}, archive);
+        EXPECT_EQ(result.status, 0);
+        const std::string note =
+            "kestrow-check: '" + folder + "': no file matched the mask '" + c.mask + "'";
+        if (c.note.empty()) {
+            EXPECT_EQ(result.err.find("no file matched"), std::string::npos) << result.err;
+        } else {
+            EXPECT_TRUE(result.err.starts_with(note + c.note)) << result.err;
+        }
     }
 }
 
@@ -227,6 +283,48 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
                 shown.err.substr(0, summary).ends_with("\n"));
 }
 
+// A stop requested while archives are checked: every result told so far is
+// printed whole, the summary says the check was interrupted, the files are
+// written from what was told, and the status is that of an interrupted program.
+TEST(ConsoleRun, StopRequestEndsTheCheckWithWhatWasDecided) {
+    TempTree tree;
+    for (int i = 0; i < 200; ++i)
+        tree.file("d" + std::to_string(i % 7) + "/f" + std::to_string(i) + "-bad.lzh");
+    for (const char* jobs : {"-j1", "-j4"}) {
+        SCOPED_TRACE(jobs);
+        StopRequest stop;
+        std::atomic<int> tested{0};
+        RecordingArchiveCheck archive([&](const std::string&) {
+            if (++tested == 20) stop.request();
+            return ArchiveAnswer{0, "damaged"};
+        });
+        std::ostringstream out, err;
+        const std::string all = tree.path(std::string("all") + jobs);
+        const int status = run_console({jobs, "--save-all", all, tree.root(), tree.path("a.lzh")},
+                                       archive, out, err, {}, 1, &stop);
+        EXPECT_EQ(status, kInterruptedStatus);
+        EXPECT_LT(archive.paths().size(), 200u);
+        // Each printed line is a whole result, and the saved list holds the same paths.
+        std::istringstream printed(out.str());
+        std::string line, expected_list;
+        std::size_t count = 0;
+        while (std::getline(printed, line)) {
+            ASSERT_TRUE(line.ends_with(": NG (damaged)")) << line;
+            expected_list += line.substr(0, line.size() - 14) + "\r\n";
+            ++count;
+        }
+        EXPECT_GT(count, 0u);
+        EXPECT_TRUE(out.str().ends_with("\n"));
+        std::ifstream saved(all, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), expected_list);
+        EXPECT_NE(err.str().find("kestrow-check: interrupted: " + std::to_string(count) +
+                                 " checked: 0 OK, " + std::to_string(count) + " NG, 0 not found"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(err.str().find("no file matched"), std::string::npos);
+    }
+}
+
 // Lowers the soft limit on open files so that only `room` more handles can be
 // opened, and puts it back when it goes.
 class FewHandles {
@@ -265,6 +363,10 @@ TEST(ConsoleRun, FolderThatCannotBeReadIsNamedAndFailsTheRun) {
     EXPECT_EQ(result.out, tree.path("a.lzh") + ": OK\n");
     EXPECT_TRUE(
         result.err.starts_with("kestrow-check: '" + tree.path("sub") + "': Too many open files\n"))
+        << result.err;
+    EXPECT_NE(result.err.find("kestrow-check: 1 checked: 1 OK, 0 NG, 0 not found, 1 folder could "
+                              "not be read ("),
+              std::string::npos)
         << result.err;
 }
 

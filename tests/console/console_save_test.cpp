@@ -30,13 +30,14 @@ std::string content_of(const std::string& path) {
 struct Outcome {
     int status = -1;
     std::string err;
+    std::size_t checked = 0;  // archive tests made
 };
 
 Outcome run(const std::vector<std::string>& args) {
     RecordingArchiveCheck archive;
     std::ostringstream out, err;
     const int status = run_console(args, archive, out, err);
-    return {status, err.str()};
+    return {status, err.str(), archive.paths().size()};
 }
 
 TEST(ConsoleSave, ListsAndDeleteFilesAsTheWindowWritesThem) {
@@ -108,20 +109,37 @@ TEST(ConsoleSave, FileThatCannotBeWrittenIsAnErrorAndOldFilesStay) {
     tree.file("in/good.lzh");
     tree.file("del.bat", "old\r\n");
 
-    const Outcome missing = run({"--save-all", tree.path("no/all.txt"), tree.path("in/good.lzh")});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("kestrow-check: cannot create '" + tree.path("no/all.txt") +
-                               "': No such file or directory\n"),
-              std::string::npos)
-        << missing.err;
+    // A target that cannot be written is found out before anything is checked.
+    const struct {
+        std::string target;
+        std::string reason;
+    } early[] = {
+        {tree.path("no/all.txt"), "No such file or directory"},
+        {tree.path("in"), "Is a directory"},
+        {tree.path("in/good.lzh/x.txt"), "Not a directory"},
+    };
+    for (const auto& [target, reason] : early) {
+        const Outcome result =
+            run({"--save-ng", tree.path("ng.txt"), "--save-all", target, tree.path("in/good.lzh")});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "kestrow-check: cannot create '" + target + "': " + reason + "\n");
+        EXPECT_EQ(result.checked, 0u);
+        EXPECT_FALSE(fs::exists(tree.path("ng.txt")));
+    }
 
-    const Outcome unsafe = run({"--del-bat", tree.path("del.bat"), tree.path("in")});
+    // One that fails on its content: the others are written, the summary stays.
+    const Outcome unsafe =
+        run({"--del-bat", tree.path("del.bat"), "--save-ng", tree.path("ng.txt"), tree.path("in")});
     EXPECT_EQ(unsafe.status, 2);
     EXPECT_NE(unsafe.err.find("kestrow-check: cannot write a delete command for '" +
                               tree.path("in/say \"x\" bad.lzh") + "'"),
               std::string::npos)
         << unsafe.err;
+    EXPECT_NE(unsafe.err.find("\nkestrow-check: 2 checked: 1 OK, 1 NG, 0 not found ("),
+              std::string::npos)
+        << unsafe.err;
     EXPECT_EQ(content_of(tree.path("del.bat")), "old\r\n");
+    EXPECT_EQ(content_of(tree.path("ng.txt")), tree.path("in/say \"x\" bad.lzh\r\n"));
 }
 
 }  // namespace

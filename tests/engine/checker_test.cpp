@@ -47,6 +47,7 @@ TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
         {"sub", "sub:Not Found", false, ListId::All},
         {"missing.lzh", "missing.lzh:Not Found", false, ListId::All},
         {"a.lzh/", "a.lzh/:Not Found", false, ListId::All},
+        {"", ":Not Found", false, ListId::All},  // not the current folder
     };
     const CurrentFolder here(tree.root());
     for (const NamedCase& c : cases) {
@@ -59,7 +60,8 @@ TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
         checker.CheckFile(c.argument);
         checker.finish();
 
-        const std::string recorded = tree.path(c.recorded);
+        // The empty path stays empty: nothing is joined to it.
+        const std::string recorded = c.argument.empty() ? c.recorded : tree.path(c.recorded);
         EXPECT_EQ(lists.lines(ListId::All), Lines{recorded});
         if (c.tested) {
             EXPECT_EQ(archive.paths(), Lines{recorded});

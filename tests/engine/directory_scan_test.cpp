@@ -63,7 +63,9 @@ struct Scan {
         Checker checker(events, archive, settings, kPosix);
         checker.SearchDir(folder);
         checker.finish();
+        matched = checker.files_matched();
     }
+    std::size_t matched = 0;  // by the last run's scan
     const Lines& all() const { return lists.lines(ListId::All); }
 };
 
@@ -101,6 +103,7 @@ TEST(SearchDir, MaskAndSubFolderSwitchChooseTheFiles) {
         // Wildcards in the filter are plain characters: only a name with a
         // literal '?' matches (a name Windows would not allow at all).
         {"*.lz?", true, {"odd.lz?"}},
+        {"*.arj", true, {}},
     };
     TempTree tree;
     make_mixed_tree(tree);
@@ -115,6 +118,7 @@ TEST(SearchDir, MaskAndSubFolderSwitchChooseTheFiles) {
         for (const std::string& name : c.checked)
             expected.push_back(tree.path(name));
         EXPECT_EQ(sorted(scan.all()), sorted(expected));
+        EXPECT_EQ(scan.matched, expected.size());
         // One test per path, with the path exactly as recorded, in the same order.
         EXPECT_EQ(scan.archive.paths(), scan.all());
         EXPECT_EQ(scan.lists.size(ListId::Ok) + scan.lists.size(ListId::Ng), scan.all().size());
