@@ -12,14 +12,16 @@ class ArchiveFile {
 public:
     // Opens the file at `path` for reading. Only a regular file (or a link to
     // one) is opened: its type is looked at first, so that no device is
-    // touched. Other programs may go on reading and writing the file.
+    // touched. Other programs may go on reading and writing the file. Running
+    // out of file handles throws std::system_error.
     explicit ArchiveFile(const char* path);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Why the file could not be opened, in the system's words (for example:
-    // Permission denied), or "is a folder", "not a regular file"; empty when it is open.
+    // Why the file could not be opened: "cannot open: " and the system's words
+    // (for example: Permission denied), or "is a folder", "not a regular
+    // file"; empty when it is open.
     const std::string& open_failure() const { return open_failure_; }
     bool is_open() const { return open_failure_.empty(); }
 

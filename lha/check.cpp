@@ -36,7 +36,7 @@ Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
 Verdict check_file(const char* path, const ProgressHook& progress) {
     if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
     ArchiveFile file(path);
-    if (!file.is_open()) return {false, "cannot open: " + file.open_failure()};
+    if (!file.is_open()) return {false, file.open_failure()};
     if (file.size() == 0) return {false, "empty file"};
     FileSource src(file);
     return check_archive(src, progress);

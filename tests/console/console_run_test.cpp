@@ -4,8 +4,10 @@
 #include "app/console/console_options.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -325,6 +327,7 @@ TEST(ConsoleRun, StopRequestEndsTheCheckWithWhatWasDecided) {
     }
 }
 
+#ifndef _WIN32
 // Lowers the soft limit on open files so that only `room` more handles can be
 // opened, and puts it back when it goes.
 class FewHandles {
@@ -405,6 +408,7 @@ TEST(ConsoleRun, RunningOutOfHandlesIsAnErrorOfTheRunNeverNg) {
         << result.err;
     EXPECT_NE(result.err.find("0 checked: 0 OK, 0 NG"), std::string::npos) << result.err;
 }
+#endif
 
 }  // namespace
 }  // namespace kestrow::console

@@ -1,8 +1,10 @@
 // Sound archives of every header level and layout, and how the check is called.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -265,6 +267,7 @@ TEST(Archive, ProgressHookIsCalledDuringLongChecks) {
     EXPECT_GE(calls, 6);
 }
 
+#ifndef _WIN32
 TEST(Archive, FileErrors) {
     const auto folder = std::filesystem::temp_directory_path();
     EXPECT_EQ(check_file(folder.c_str()).reason, "is a folder");
@@ -335,6 +338,26 @@ TEST(Archive, RunningOutOfFileHandlesIsNoVerdict) {
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(error, EMFILE);
 }
+#else
+// The files of Windows that hold no archive are never opened: folders and devices.
+TEST(Archive, FileErrors) {
+    const auto folder = std::filesystem::temp_directory_path();
+    TempFile empty(Bytes{}, "empty.lzh");
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder.string(), "is a folder"},
+        {"NUL", "not a regular file"},
+        {folder.string() + "\\COM1", "not a regular file"},
+        {empty.path(), "empty file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(check_file(c.path.c_str()).reason, c.reason) << c.path;
+    EXPECT_TRUE(check_file((folder / "kestrow-missing" / "a.lzh").string().c_str())
+                    .reason.starts_with("cannot open: "));
+}
+#endif
 
 TEST(Archive, CEntryPoint) {
     TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");
