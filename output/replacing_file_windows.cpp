@@ -56,7 +56,7 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)), r
         // Moving the new content over a folder, a read-only file or one the
         // user may not write would fail only at the end, or succeed where
         // writing to it would not: refuse as writing to it would.
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             throw OutputError(OutputFault::Create, target_, ERROR_ACCESS_DENIED);
         }
         const HANDLE existing = CreateFileW(wide.c_str(), GENERIC_WRITE,

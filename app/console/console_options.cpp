@@ -140,6 +140,11 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
                 options.del_bat = optarg;
                 break;
             case ':':
+                // The BSD getopt_long (MinGW's) answers so too for a value
+                // given to a long option that takes none.
+                if (last.starts_with("--") && last.find('=') != std::string::npos) {
+                    throw refused(last, optopt);
+                }
                 throw UsageError("option " + option_name(optopt, last) + " needs a value");
             default:
                 throw refused(last, optopt);

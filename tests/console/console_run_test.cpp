@@ -189,7 +189,9 @@ TEST(ConsoleRun, FolderPathsAreScannedAsGivenAndFilesExpanded) {
     const CurrentFolder here(tree.root());
     RecordingArchiveCheck archive;
     const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, archive);
-    EXPECT_EQ(flat.out, "sub/x.lzh: OK\n" + tree.path("sub/z.txt") + ": OK\n");
+    const char separator = engine::separator(engine::testing::kTreeRules.style);
+    EXPECT_EQ(flat.out, "sub" + std::string(1, separator) + "x.lzh: OK\n" + tree.path("sub/z.txt") +
+                            ": OK\n");
     EXPECT_EQ(flat.status, 0);
 }
 
@@ -214,6 +216,7 @@ TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
     EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
 }
 
+#ifndef _WIN32  // no name holds a line break on Windows
 TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     TempTree tree;
     tree.file("two\nlines.lzh");
@@ -228,6 +231,7 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     // The archive test still gets the path as it is.
     EXPECT_EQ(archive.paths().front(), tree.path("two\nlines.lzh"));
 }
+#endif
 
 TEST(ConsoleRun, UsageHelpAndVersion) {
     RecordingArchiveCheck archive;
@@ -291,7 +295,7 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
 TEST(ConsoleRun, StopRequestEndsTheCheckWithWhatWasDecided) {
     TempTree tree;
     for (int i = 0; i < 200; ++i)
-        tree.file("d" + std::to_string(i % 7) + "/f" + std::to_string(i) + "-bad.lzh");
+        tree.file(std::string("d") + std::to_string(i % 7) + "/f" + std::to_string(i) + "-bad.lzh");
     for (const char* jobs : {"-j1", "-j4"}) {
         SCOPED_TRACE(jobs);
         StopRequest stop;

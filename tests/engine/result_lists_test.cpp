@@ -29,8 +29,8 @@ TEST(ResultLists, KeepsLinesAsBytesInOrderWithReasonsForNgOnly) {
     ResultLists lists;
     const std::string odd = "/d/\x95\x5C\xff.lzh";
     lists.append(ListId::All, odd);
-    lists.append(ListId::Ng, odd, {"CRC mismatch"});
-    lists.append(ListId::All, "/d/b.lzh", {"ignored"});
+    lists.append(ListId::Ng, odd, {"CRC mismatch", {}});
+    lists.append(ListId::All, "/d/b.lzh", {"ignored", {}});
     lists.append(ListId::Ok, "/d/b.lzh");
     lists.append(ListId::All, "/d/b.lzh");
     lists.append(ListId::Ng, "/d/b.lzh");
@@ -49,7 +49,7 @@ TEST(ResultLists, TellsObserversAroundEachAppendAndClearInListOrder) {
     EventLog log(lists);
     lists.add_observer(&log);
     lists.append(ListId::All, "a");
-    lists.append(ListId::Ng, "a", {"bad"});
+    lists.append(ListId::Ng, "a", {"bad", {}});
     lists.clear();
     EXPECT_EQ(log.events, (std::vector<std::string>{
                               "about_to_append 0 0 size 0",
@@ -88,7 +88,7 @@ TEST(ResultLists, NgAbsolutePathsFollowTheNgListAndItsNotes) {
 TEST(ResultLists, ClearDropsReasonsWithTheirLines) {
     ResultLists lists;
     for (int i = 0; i < 100; ++i)
-        lists.append(ListId::Ng, std::to_string(i), {"r"});
+        lists.append(ListId::Ng, std::to_string(i), {"r", {}});
     lists.clear();
     lists.append(ListId::Ng, "x");
     EXPECT_EQ(lists.size(ListId::Ng), 1u);
