@@ -22,6 +22,9 @@ QString output_error_text(const output::OutputError& error) {
                        "ﾊﾟｽ %1 は \" か改行を含むため、ﾊﾞｯﾁﾌｧｲﾙに書けません。"
                        "名前を .sh で終えるとｼｪﾙｽｸﾘﾌﾟﾄとして保存できます。")
                 .arg(path);
+        case output::OutputFault::NotInCodePage:
+            return QStringLiteral("ﾊﾟｽ %1 はｼｽﾃﾑのｺｰﾄﾞﾍﾟｰｼﾞにない文字を含むため、ﾌｧｲﾙに書けません")
+                .arg(path);
     }
     return QString::fromUtf8(error.what());
 }
