@@ -1,4 +1,4 @@
-// How a byte string (a path as the file system gives it) is shown on screen.
+// How a byte string (a path as the file system gives it) is shown in Qt's widgets.
 #pragma once
 
 #include <QString>
@@ -6,9 +6,8 @@
 
 namespace kestrow::ui {
 
-// The bytes decoded as UTF-8. A byte that is not part of a valid UTF-8
-// sequence, and a control byte, is shown as \xNN, so that names that differ
-// only in such bytes still look different and line breaks stay visible.
+// ui_core::display_text as Qt text: valid UTF-8 decoded, every other byte
+// and every control byte shown as \xNN.
 QString display_text(std::string_view bytes);
 
 }  // namespace kestrow::ui

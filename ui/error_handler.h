@@ -9,7 +9,7 @@
 
 namespace kestrow::ui {
 
-// The text the error box shows: the error's message followed by a period.
+// The text the error box shows (ui_core::error_text): the message followed by a period.
 QString error_text(const std::exception_ptr& error);
 
 // Shows the error in `dialogs`' error box.

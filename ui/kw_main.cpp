@@ -5,11 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -17,47 +14,29 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QStringList>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 
-#include "engine/file_search.h"
 #include "engine/host_text_rules.h"
-#include "output/list_files.h"
-#include "ui/dialogs.h"
-#include "ui/display_text.h"
 #include "ui/error_handler.h"
+#include "ui/executable_path.h"
 #include "ui/file_name_bytes.h"
 #include "ui/fonts.h"
-#include "ui/help_file.h"
 #include "ui/kw_abrt.h"
-#include "ui/local_file_url.h"
 #include "ui/path_edit.h"
+#include "ui/push_button.h"
+#include "ui_core/version_text.h"
 
 namespace kestrow::ui {
 namespace {
 
 using engine::ListId;
-
-const QString kStartCaption = QStringLiteral("検査開始");
-const QString kStopCaption = QStringLiteral("中止");
-const QString kFinished = QStringLiteral("終了しました");
-const QString kInterrupted = QStringLiteral("検査を中断しました");
-const QString kChooserCaption = QStringLiteral("ﾃﾞｨﾚｸﾄﾘの選択");
-const QStringList kListFileFilters = {QStringLiteral("Text Files (*.Txt)"),
-                                      QStringLiteral("All Files (*)")};
-const QStringList kDeleteFileFilters = {QStringLiteral("Batch Files (*.Bat)"),
-                                        QStringLiteral("Shell Scripts (*.sh)"),
-                                        QStringLiteral("All Files (*)")};
 
 // The designed window is 459 x 326 pixels with its frame at 96 dpi; without
 // caption, borders and menu that leaves 451 x 280 for the pages and the panel.
@@ -73,83 +52,20 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
-// The process's current folder as bytes; empty when it has been removed or
-// cannot be found.
-std::string current_folder_or_none() {
-    try {
-        return engine::current_folder().value_or(std::string{});
-    } catch (const std::runtime_error&) {
-        return {};
-    }
-}
-
-// Leaves a list showing its top with no line selected, also when the
-// handler it guards throws.
-class ShowTopOnExit {
-public:
-    explicit ShowTopOnExit(QListView* list) : list_(list) {}
-    ~ShowTopOnExit() {
-        list_->selectionModel()->clear();
-        list_->scrollToTop();
-    }
-    ShowTopOnExit(const ShowTopOnExit&) = delete;
-    ShowTopOnExit& operator=(const ShowTopOnExit&) = delete;
-
-private:
-    QListView* list_;
-};
-
 }  // namespace
-
-// Puts the window back into its idle look when a check leaves btnStartClick,
-// also when the scan throws; a close asked for during the check happens then.
-class TForm1::IdleLookOnExit {
-public:
-    explicit IdleLookOnExit(TForm1& form) : form_(form) {}
-    ~IdleLookOnExit() {
-        form_.hold_views(false);
-        form_.SetControlsEnabled(true);
-        form_.btnStart->setText(kStartCaption);
-        QApplication::restoreOverrideCursor();
-        if (form_.close_requested_) {
-            form_.close_requested_ = false;
-            QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
-        }
-        // The views catch up last. Their failure (memory running out) must not
-        // leave a destructor: it reaches the error handler from the event loop.
-        try {
-            form_.show_appended_lines();
-            form_.show_status();
-        } catch (...) {
-            report_later(std::current_exception());
-        }
-    }
-    IdleLookOnExit(const IdleLookOnExit&) = delete;
-    IdleLookOnExit& operator=(const IdleLookOnExit&) = delete;
-
-private:
-    static void report_later(std::exception_ptr error) {
-        try {
-            QMetaObject::invokeMethod(
-                qApp, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
-        } catch (...) {
-            // Not even the report could be queued: there is no memory left to tell it with.
-        }
-    }
-
-    TForm1& form_;
-};
 
 TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
                const std::vector<std::string>& arguments, QWidget* parent, unsigned workers)
     : QMainWindow(parent),
       dialogs_(dialogs),
-      all_model_(lists_, ListId::All),
-      ok_model_(lists_, ListId::Ok),
-      ng_model_(lists_, ListId::Ng),
-      checker_(recorder_, archive_check, *this, engine::host_text_rules(), workers, &pause_) {
+      form_dialogs_(dialogs, this),
+      core_(*this, form_dialogs_,
+            {archive_check, own_executable_path(), engine::host_text_rules(), workers, &pause_}),
+      all_model_(core_.lists(), ListId::All),
+      ok_model_(core_.lists(), ListId::Ok),
+      ng_model_(core_.lists(), ListId::Ng) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kestrow Version 1.00"));
+    setWindowTitle(QString::fromStdString(ui_core::main_window_caption()));
     setFont(proportional_gothic(12));
 
     create_menu();
@@ -168,19 +84,23 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
     setTabOrder(chkSubDir, cbExt);
     setTabOrder(cbExt, PageControl1);
 
-    checker_.set_idle_hook([this] { dispatch_events(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { show_status(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { guarded([this] { core_.show_status(); }); });
     connect(lbList3->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { show_status(); });
+            [this] { guarded([this] { core_.show_status(); }); });
 
     move(35, 103);
     resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +
                              statusBar()->sizeHint().height());
-    FormCreate(arguments);
-    show_status();
+    core_.FormCreate(arguments);
 }
 
 TForm1::~TForm1() = default;
+
+template <class Handler>
+void TForm1::guarded(Handler&& handler) {
+    run_guarded(dialogs_, std::forward<Handler>(handler));
+}
 
 void TForm1::create_menu() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
@@ -200,16 +120,12 @@ void TForm1::create_menu() {
     About1 = Help1->addAction(QStringLiteral("&About..."));
     About1->setObjectName(QStringLiteral("About1"));
 
-    connect(New1, &QAction::triggered, this,
-            [this] { run_guarded(dialogs_, [this] { New1Click(); }); });
-    connect(Save1, &QAction::triggered, this,
-            [this] { run_guarded(dialogs_, [this] { Save1Click(); }); });
-    connect(Exit1, &QAction::triggered, this,
-            [this] { run_guarded(dialogs_, [this] { Exit1Click(); }); });
+    connect(New1, &QAction::triggered, this, [this] { guarded([this] { New1Click(); }); });
+    connect(Save1, &QAction::triggered, this, [this] { guarded([this] { Save1Click(); }); });
+    connect(Exit1, &QAction::triggered, this, [this] { guarded([this] { Exit1Click(); }); });
     connect(Contents2, &QAction::triggered, this,
-            [this] { run_guarded(dialogs_, [this] { Contents2Click(); }); });
-    connect(About1, &QAction::triggered, this,
-            [this] { run_guarded(dialogs_, [this] { About1Click(); }); });
+            [this] { guarded([this] { Contents2Click(); }); });
+    connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
 }
 
 QFrame* TForm1::create_settings_panel() {
@@ -243,12 +159,13 @@ QFrame* TForm1::create_settings_panel() {
     // Enter does not add the text to them.
     cbExt->setCompleter(nullptr);
     cbExt->setInsertPolicy(QComboBox::NoInsert);
-    btnStart = place(new QPushButton(kStartCaption, Panel1), "btnStart", 356, 16, 75, 25);
+    btnStart = place(new PushButton(QString::fromUtf8(ui_core::kStartCaption), Panel1), "btnStart",
+                     356, 16, 75, 25);
 
     connect(btnStart, &QPushButton::clicked, this,
-            [this] { run_guarded(dialogs_, [this] { btnStartClick(btnStart); }); });
+            [this] { guarded([this] { btnStartClick(btnStart); }); });
     connect(sbDirChoice, &QToolButton::clicked, this,
-            [this] { run_guarded(dialogs_, [this] { sbDirChoiceClick(); }); });
+            [this] { guarded([this] { sbDirChoiceClick(); }); });
     return Panel1;
 }
 
@@ -275,7 +192,7 @@ QTabWidget* TForm1::create_pages() {
     sbDelBat->setText(QStringLiteral("Make Del Bat"));
     sbDelBat->setFocusPolicy(Qt::NoFocus);
     connect(sbDelBat, &QToolButton::clicked, this,
-            [this] { run_guarded(dialogs_, [this] { sbDelBatClick(); }); });
+            [this] { guarded([this] { sbDelBatClick(); }); });
     lbList3 = create_list(QStringLiteral("lbList3"), ng_model_);
     auto* ng_layout = new QVBoxLayout(tsList3);
     ng_layout->addWidget(Panel2);
@@ -314,39 +231,57 @@ QListView* TForm1::create_list(const QString& name, ResultListModel& model) {
     return list;
 }
 
-void TForm1::FormCreate(const std::vector<std::string>& arguments) {
-    FAutoStart = false;
-    PageControl1->setCurrentWidget(tsList1);
-    if (arguments.empty()) {
-        edtDir->set_path(current_folder_or_none());
-    } else {
-        if (engine::names_existing_folder(arguments[0])) {
-            edtDir->set_path(arguments[0]);
-            FAutoStart = true;
-        } else {
-            check_named_file(arguments[0]);
-        }
-        if (arguments.size() >= 2) cbExt->setCurrentText(QFile::decodeName(arguments[1].c_str()));
-    }
-    // Dropped items are handled by the window, also where they land on an edit.
-    setAcceptDrops(true);
-    edtDir->setAcceptDrops(false);
-    cbExt->lineEdit()->setAcceptDrops(false);
+void TForm1::btnStartClick(QObject* Sender) {
+    core_.btnStartClick(Sender == btnStart ? ui_core::Sender::btnStart : ui_core::Sender::Form1);
 }
 
-void TForm1::FormActivate() {
-    // Cleared first: the check dispatches events, and a later activation
-    // during it must not start (or stop) anything.
-    const bool auto_start = FAutoStart;
-    FAutoStart = false;
-    if (auto_start) btnStartClick(btnStart);
+void TForm1::sbDirChoiceClick() {
+    core_.sbDirChoiceClick();
+}
+
+void TForm1::New1Click() {
+    core_.New1Click();
+}
+
+void TForm1::Save1Click() {
+    core_.Save1Click();
+}
+
+void TForm1::sbDelBatClick() {
+    core_.sbDelBatClick();
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::Contents2Click() {
+    core_.Contents2Click();
+}
+
+void TForm1::About1Click() {
+    core_.About1Click();
+}
+
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+    core_.WMDropFiles(paths);
+}
+
+void TForm1::set_about_box(TfrmAbort& box) {
+    form_dialogs_.set_about_box(box);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (core_.FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate) {
-        run_guarded(dialogs_, [this] { FormActivate(); });
-    }
+    if (event->type() == QEvent::WindowActivate) guarded([this] { core_.FormActivate(); });
     return handled;
 }
 
@@ -369,31 +304,12 @@ void TForm1::dropEvent(QDropEvent* event) {
     // Checked once the drop itself has ended, so that the program the items
     // came from is not kept waiting.
     QMetaObject::invokeMethod(
-        this, [this, paths] { run_guarded(dialogs_, [this, &paths] { WMDropFiles(paths); }); },
+        this, [this, paths] { guarded([this, &paths] { WMDropFiles(paths); }); },
         Qt::QueuedConnection);
 }
 
-void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
-    FAbort = false;
-    for (const std::string& path : paths) {
-        if (engine::names_existing_folder(path)) {
-            edtDir->set_path(path);
-            btnStartClick(this);
-        } else {
-            check_named_file(path);
-        }
-        if (FAbort) break;
-    }
-    dialogs_.show_message(FAbort ? kInterrupted : kFinished);
-}
-
-void TForm1::check_named_file(const std::string& path) {
-    // During a running check (a drop handled while the window waits for its
-    // workers) the file's lines land among that check's lines.
-    checker_.CheckFile(path);
-    checker_.finish();
-    show_appended_lines();
-    show_status();
+std::string TForm1::directory() const {
+    return edtDir->path();
 }
 
 std::string TForm1::mask_text() const {
@@ -404,15 +320,37 @@ bool TForm1::sub_dirs() const {
     return chkSubDir->isChecked();
 }
 
-bool TForm1::abort_requested() const {
-    return FAbort;
+ListId TForm1::shown_page() const {
+    if (PageControl1->currentWidget() == tsList1) return ListId::All;
+    if (PageControl1->currentWidget() == tsList2) return ListId::Ok;
+    return ListId::Ng;
 }
 
-bool TForm1::checking() const {
-    return btnStart->text() != kStartCaption;
+std::optional<std::size_t> TForm1::selected_line(ListId list) const {
+    const QListView* const views[] = {lbList1, lbList2, lbList3};
+    const QModelIndex current = views[static_cast<int>(list)]->currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return static_cast<std::size_t>(current.row());
 }
 
-void TForm1::SetControlsEnabled(bool enabled) {
+void TForm1::set_directory(const std::string& path) {
+    edtDir->set_path(path);
+}
+
+void TForm1::set_mask_text(const std::string& mask) {
+    cbExt->setCurrentText(QFile::decodeName(mask.c_str()));
+}
+
+void TForm1::show_page(ListId page) {
+    QWidget* const pages[] = {tsList1, tsList2, tsList3};
+    PageControl1->setCurrentWidget(pages[static_cast<int>(page)]);
+}
+
+void TForm1::set_start_caption(const std::string& caption) {
+    btnStart->setText(QString::fromStdString(caption));
+}
+
+void TForm1::set_settings_enabled(bool enabled) {
     edtDir->setEnabled(enabled);
     cbExt->setEnabled(enabled);
     sbDirChoice->setEnabled(enabled);
@@ -421,176 +359,56 @@ void TForm1::SetControlsEnabled(bool enabled) {
     Help1->menuAction()->setEnabled(enabled);
 }
 
-void TForm1::btnStartClick(QObject* Sender) {
-    if (checking()) {
-        FAbort = true;
-        return;
-    }
-    FAbort = false;
-    SetControlsEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    btnStart->setText(kStopCaption);
-
-    recorder_.reset_counts();
-    check_note_.clear();
-    hold_views(true);
-    const IdleLookOnExit idle_look(*this);
-    status_->start_check(lists_);
-    // The archives are checked by worker threads; this thread waits for them
-    // in an event loop and records their results in the order of the scan.
-    checker_.SearchDir(edtDir->path());
-    checker_.finish();
-    check_note_ = unreadable_note();
-    show_appended_lines();
-    show_status();
-    // The end message shows while the window still has its checking look.
-    if (Sender == btnStart && !close_requested_) {
-        dialogs_.show_message(FAbort ? kInterrupted : kFinished);
+void TForm1::set_busy_cursor(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
     }
 }
 
-void TForm1::dispatch_events() {
-    // A list view lays out all its lines again when lines are added, which
-    // takes long for very long lists: the views are brought up to date only
-    // after four times the last update's cost has passed, so that they take at
-    // most a fifth of the check's time.
-    if (!lines_shown_.isValid() || lines_shown_.elapsed() >= 4 * show_lines_cost_ms_) {
-        QElapsedTimer cost;
-        cost.start();
-        show_appended_lines();
-        show_lines_cost_ms_ = cost.elapsed();
-        lines_shown_.start();
-    }
-    show_status();
-    QCoreApplication::processEvents();
+void TForm1::accept_drops() {
+    // Dropped items are handled by the window, also where they land on an edit.
+    setAcceptDrops(true);
+    edtDir->setAcceptDrops(false);
+    cbExt->lineEdit()->setAcceptDrops(false);
 }
 
-void TForm1::hold_views(bool held) {
+void TForm1::hold_lists(bool held) {
     for (ResultListModel* model : {&all_model_, &ok_model_, &ng_model_})
         model->hold(held);
 }
 
-void TForm1::show_appended_lines() {
+void TForm1::show_lines() {
     all_model_.sync();
     ok_model_.sync();
     ng_model_.sync();
 }
 
-void TForm1::show_status() {
-    if (checking()) {
-        status_->show_checking(lists_);
-        return;
+void TForm1::show_ng_top() {
+    lbList3->selectionModel()->clear();
+    lbList3->scrollToTop();
+}
+
+void TForm1::show_status(const ui_core::StatusText& status) {
+    status_->show(status);
+}
+
+void TForm1::handle_events() {
+    QCoreApplication::processEvents();
+}
+
+void TForm1::close_later() {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TForm1::report_later(std::exception_ptr error) {
+    try {
+        QMetaObject::invokeMethod(
+            qApp, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+    } catch (...) {
+        // Not even the report could be queued: there is no memory left to tell it with.
     }
-    QString note;
-    const QModelIndex selected_ng = lbList3->currentIndex();
-    if (PageControl1->currentWidget() == tsList3 && selected_ng.isValid()) {
-        note = display_text(lists_.reason(ListId::Ng, static_cast<std::size_t>(selected_ng.row())));
-    }
-    status_->show_idle(lists_, note.isEmpty() ? check_note_ : note);
-}
-
-QString TForm1::unreadable_note() const {
-    QStringList parts;
-    const std::size_t folders = recorder_.unreadable_folders();
-    const std::size_t archives = recorder_.unopened_archives();
-    if (folders > 0) {
-        parts << (folders == 1 ? QStringLiteral("1 folder could not be read")
-                               : QStringLiteral("%1 folders could not be read").arg(folders));
-    }
-    if (archives > 0) {
-        parts << (archives == 1 ? QStringLiteral("1 archive could not be opened")
-                                : QStringLiteral("%1 archives could not be opened").arg(archives));
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-void TForm1::sbDirChoiceClick() {
-    if (checking()) return;  // reached only past its disabled button, while a check runs
-    // The chooser opens at the folder in edtDir when there is one, else at the
-    // process's current folder; it returns the folder without a trailing
-    // separator (the root keeps its own).
-    std::string start = edtDir->path();
-    if (!engine::names_existing_folder(start)) {
-        start = current_folder_or_none();
-    } else if (!start.starts_with('/')) {
-        start = current_folder_or_none() + '/' + start;
-    }
-    const std::optional<QString> chosen =
-        dialogs_.choose_directory(this, kChooserCaption, qt_openable_folder(start));
-    if (!chosen) return;
-    edtDir->set_path(path_bytes(QDir::cleanPath(*chosen)));
-}
-
-void TForm1::New1Click() {
-    if (checking()) return;  // reached only past its disabled menu, while a check runs
-    lists_.clear();
-}
-
-ListId TForm1::shown_list() const {
-    if (PageControl1->currentWidget() == tsList1) return ListId::All;
-    if (PageControl1->currentWidget() == tsList2) return ListId::Ok;
-    return ListId::Ng;
-}
-
-void TForm1::Save1Click() {
-    if (checking()) return;  // reached only past its disabled menu, while a check runs
-    static const QString kNames[] = {QStringLiteral("LhaList.Txt"), QStringLiteral("LhaOK.Txt"),
-                                     QStringLiteral("LhaNG.Txt")};
-    const SaveFileRequest SaveDialog1{kNames[static_cast<int>(shown_list())], kListFileFilters, {}};
-    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog1);
-    if (!chosen) return;
-    // The page shown now decides which list is written.
-    output::write_list_file(path_bytes(*chosen), lists_.lines(shown_list()));
-}
-
-void TForm1::sbDelBatClick() {
-    // The NG lines present when the button was pressed: a running check may
-    // add lines while the dialog is open, and they are not part of this batch.
-    const std::vector<std::string> ng_lines = lists_.ng_absolute_paths();
-    const SaveFileRequest SaveDialog2{SaveDialog2_file_name_, kDeleteFileFilters,
-                                      QStringLiteral("bat")};
-    const std::optional<QString> chosen = dialogs_.choose_save_file(this, SaveDialog2);
-    if (!chosen) return;
-    SaveDialog2_file_name_ = *chosen;
-    const ShowTopOnExit top(lbList3);
-    output::write_delete_file(path_bytes(*chosen), ng_lines);
-}
-
-void TForm1::Exit1Click() {
-    close();
-}
-
-void TForm1::set_about_box(TfrmAbort& box) {
-    frmAbort = &box;
-}
-
-void TForm1::Contents2Click() {
-    // The help text opens in the desktop's program for text files. Like a
-    // missing program for it, a missing help text is not reported: nothing is
-    // handed on then, so that no opener reports it either.
-    const std::string help = help_file_path(own_executable_path(), engine::host_text_rules());
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(help, error)) return;
-    QDesktopServices::openUrl(local_file_url(help));
-}
-
-void TForm1::About1Click() {
-    frmAbort->set_version_text(QStringLiteral("Version 1.00"));
-    frmAbort->exec();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (!checking()) {
-        event->accept();
-        return;
-    }
-    // The check runs inside btnStartClick further down the stack: stop it,
-    // give up the archives being checked at once (their results would be
-    // thrown away), and close once it has unwound.
-    FAbort = true;
-    close_requested_ = true;
-    checker_.abandon();
-    event->ignore();
 }
 
 }  // namespace kestrow::ui

@@ -1,21 +1,22 @@
-// The main window: the settings row, the Start/Stop button, the three result
-// pages and the File and Help menus, with the handlers that run a check.
+// The main window drawn with Qt: the settings row, the Start/Stop button, the
+// three result pages, the File and Help menus and the status bar. What the
+// handlers decide is FormCore's (ui_core/); this window draws, forwards its
+// events and answers FormCore's questions and requests.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/archive_check.h"
-#include "engine/check_settings.h"
 #include "engine/checker.h"
-#include "engine/list_recorder.h"
-#include "engine/result_lists.h"
 #include "ui/event_loop_pause.h"
+#include "ui/qt_form_dialogs.h"
 #include "ui/result_list_model.h"
 #include "ui/status_line.h"
+#include "ui_core/form_controls.h"
+#include "ui_core/form_core.h"
 
 class QAction;
 class QCheckBox;
@@ -24,7 +25,6 @@ class QFrame;
 class QLabel;
 class QListView;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QToolButton;
 
@@ -33,8 +33,9 @@ namespace kestrow::ui {
 class Dialogs;
 class TfrmAbort;
 class PathEdit;
+class PushButton;
 
-class TForm1 : public QMainWindow, private engine::CheckSettings {
+class TForm1 : public QMainWindow, private ui_core::FormControls {
     Q_OBJECT
 public:
     // Every archive goes through `archive_check`, on one worker thread per
@@ -47,26 +48,20 @@ public:
            unsigned workers = engine::default_workers());
     ~TForm1() override;
 
-    // Start/Stop: starts a check while idle, requests a stop while checking.
-    // The end message is shown only when `Sender` is btnStart itself.
+    // The handlers, as FormCore decides them. btnStartClick shows the end
+    // message only when `Sender` is btnStart itself.
     void btnStartClick(QObject* Sender);
     void sbDirChoiceClick();
     void New1Click();
-    // File > Save: writes the list of the page shown to a text file.
     void Save1Click();
-    // Make Del Bat: writes a delete command for every NG line to a batch file
-    // (or a shell script); the NG list stays as it was.
     void sbDelBatClick();
     void Exit1Click();
     void Contents2Click();
     void About1Click();
+    void WMDropFiles(const std::vector<std::string>& paths);
 
     // The about box About1Click shows; it outlives the window.
     void set_about_box(TfrmAbort& box);
-
-    // Checks dropped items in order: a folder through btnStartClick (with the
-    // window as Sender), anything else with CheckFile; one message at the end.
-    void WMDropFiles(const std::vector<std::string>& paths);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,28 +70,30 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    class IdleLookOnExit;
-
-    // The check settings, read from the controls while a scan runs.
+    // FormControls: the controls' values and FormCore's requests.
+    std::string directory() const override;
     std::string mask_text() const override;
     bool sub_dirs() const override;
-    bool abort_requested() const override;
+    engine::ListId shown_page() const override;
+    std::optional<std::size_t> selected_line(engine::ListId list) const override;
+    void set_directory(const std::string& path) override;
+    void set_mask_text(const std::string& mask) override;
+    void show_page(engine::ListId page) override;
+    void set_start_caption(const std::string& caption) override;
+    void set_settings_enabled(bool enabled) override;
+    void set_busy_cursor(bool busy) override;
+    void accept_drops() override;
+    void hold_lists(bool held) override;
+    void show_lines() override;
+    void show_ng_top() override;
+    void show_status(const ui_core::StatusText& status) override;
+    void handle_events() override;
+    void close_later() override;
+    void report_later(std::exception_ptr error) override;
 
-    void FormCreate(const std::vector<std::string>& arguments);
-    // Checks a file named from outside (command line, dropped item) and shows its lines.
-    void check_named_file(const std::string& path);
-    void FormActivate();
-    void SetControlsEnabled(bool enabled);
-    bool checking() const;
-    engine::ListId shown_list() const;
-
-    // Shows what the check appended and lets the window handle its pending events.
-    void dispatch_events();
-    void show_appended_lines();
-    void hold_views(bool held);
-    void show_status();
-    // What the status bar says after a check that could not read everything.
-    QString unreadable_note() const;
+    // Runs a handler of FormCore; an error that leaves it goes to the error box.
+    template <class Handler>
+    void guarded(Handler&& handler);
 
     void create_menu();
     QFrame* create_settings_panel();
@@ -104,21 +101,12 @@ private:
     QListView* create_list(const QString& name, ResultListModel& model);
 
     Dialogs& dialogs_;
-    TfrmAbort* frmAbort = nullptr;
-    engine::ResultLists lists_;
+    QtFormDialogs form_dialogs_;
+    EventLoopPause pause_;
+    ui_core::FormCore core_;
     ResultListModel all_model_;
     ResultListModel ok_model_;
     ResultListModel ng_model_;
-    engine::ListRecorder recorder_{lists_};
-    EventLoopPause pause_;
-    engine::Checker checker_;
-
-    bool FAbort = false;
-    bool FAutoStart = false;
-    bool close_requested_ = false;
-    QString check_note_;             // shown in the status bar once the check has ended
-    QElapsedTimer lines_shown_;      // since the views were last brought up to date
-    qint64 show_lines_cost_ms_ = 0;  // what that took
 
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
@@ -134,7 +122,7 @@ private:
     QToolButton* sbDirChoice = nullptr;
     QCheckBox* chkSubDir = nullptr;
     QComboBox* cbExt = nullptr;
-    QPushButton* btnStart = nullptr;
+    PushButton* btnStart = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* tsList1 = nullptr;
@@ -145,7 +133,6 @@ private:
     QListView* lbList3 = nullptr;
     QWidget* Panel2 = nullptr;
     QToolButton* sbDelBat = nullptr;
-    QString SaveDialog2_file_name_ = QStringLiteral("LhaDel.bat");  // offered by Make Del Bat
 
     std::unique_ptr<StatusLine> status_;
 };

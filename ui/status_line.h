@@ -1,12 +1,8 @@
-// The status bar: what is being checked and how far the check has come, or,
-// when idle, the totals and the reason of the NG line that is selected.
+// The status bar's two labels: a message (the path being checked, or a note)
+// stretching over the bar, and the counts at its right end.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QString>
-#include <cstddef>
-
-#include "engine/result_lists.h"
+#include "ui_core/form_controls.h"
 
 class QLabel;
 class QStatusBar;
@@ -17,20 +13,11 @@ class StatusLine {
 public:
     explicit StatusLine(QStatusBar* bar);
 
-    // Remembers where a check starts, for its rate.
-    void start_check(const engine::ResultLists& lists);
-
-    // The path being checked (the last line of ALL), the counts so far and the rate.
-    void show_checking(const engine::ResultLists& lists);
-
-    // The totals, and `note` (empty, or the reason of the selected NG line).
-    void show_idle(const engine::ResultLists& lists, const QString& note);
+    void show(const ui_core::StatusText& status);
 
 private:
     QLabel* message_;
     QLabel* counts_;
-    QElapsedTimer clock_;
-    std::size_t all_at_start_ = 0;
 };
 
 }  // namespace kestrow::ui

@@ -8,10 +8,7 @@
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
-
-#ifndef KESTROW_VERSION
-#define KESTROW_VERSION "unknown"
-#endif
+#include "version/version.h"
 
 namespace kestrow::console {
 
@@ -99,7 +96,7 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& arch
             out << help_text();
             return out.flush() ? 0 : 2;
         case Options::Action::Version:
-            out << kProgram << ' ' << KESTROW_VERSION << '\n';
+            out << kProgram << ' ' << kVersion << '\n';
             return out.flush() ? 0 : 2;
         case Options::Action::Check:
             break;

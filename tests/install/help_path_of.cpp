@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/host_text_rules.h"
-#include "ui/help_file.h"
+#include "ui_core/help_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::cerr << "help_path_of: " << argv[1] << ": " << error.message() << '\n';
         return 1;
     }
-    std::cout << kestrow::ui::help_file_path(real.native(), kestrow::engine::host_text_rules())
+    std::cout << kestrow::ui_core::help_file_path(real.native(), kestrow::engine::host_text_rules())
               << '\n';
     return 0;
 }

@@ -22,8 +22,6 @@ class HelpTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void help_file_path_data();
-    void help_file_path();
     void local_file_url_keeps_every_byte_data();
     void local_file_url_keeps_every_byte();
     void contents_opens_the_help_text_beside_the_program();

@@ -217,6 +217,34 @@ void KwMainTest::starts_on_the_all_page_with_the_current_folder() {
         QVERIFY(w.lines(list).isEmpty());
 }
 
+// Enter presses the focused button as Space does; the other buttons of the
+// window (sbDirChoice, sbDelBat) take no focus.
+void KwMainTest::enter_presses_the_focused_start_button_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void KwMainTest::enter_presses_the_focused_start_button() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, kSample);
+    Window w;
+    w.form.show();
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.get<QLineEdit>("edtDir")->setText(folder);
+    w.btnStart()->setFocus();
+    QTest::keyClick(w.btnStart(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fake_dialogs().messages, std::vector<QString>{kFinished});
+    QCOMPARE(w.lines("lbList1").size(), 4);
+    QCOMPARE(w.get<QToolButton>("sbDirChoice")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.get<QToolButton>("sbDelBat")->focusPolicy(), Qt::NoFocus);
+}
+
 void KwMainTest::check_fills_the_lists_and_ends_with_finished() {
     QTemporaryDir dir;
     const QString folder = make_tree(dir, kSample);
@@ -408,6 +436,7 @@ void KwMainTest::new_clears_all_three_lists_and_keeps_the_page() {
         QVERIFY(w.lines(list).isEmpty());
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(w.get<QLineEdit>("edtDir")->text(), folder);
+    QCOMPARE(w.get<QLabel>("statusCounts")->text(), QStringLiteral("ALL 0   OK 0   NG 0"));
 
     // The emptied lists fill again from their first line.
     w.check(folder);

@@ -13,6 +13,8 @@ private slots:
     void bottom_panel_keeps_its_height_when_resized();
     void tab_order_runs_through_the_settings_row();
     void starts_on_the_all_page_with_the_current_folder();
+    void enter_presses_the_focused_start_button_data();
+    void enter_presses_the_focused_start_button();
     void check_fills_the_lists_and_ends_with_finished();
     void checking_look_seen_from_inside_a_check();
     void disabled_commands_do_nothing_when_reached_during_a_check();

@@ -7,7 +7,7 @@
 
 #include "engine/text_rules.h"
 
-namespace kestrow::ui {
+namespace kestrow::ui_core {
 
 // The executable's path with its extension replaced by ".TXT". The extension
 // runs from the last period that no separator follows (Windows: backslash or
@@ -15,8 +15,4 @@ namespace kestrow::ui {
 // one gets ".TXT" appended. "C:\TOOLS\KESTROW.EXE" gives "C:\TOOLS\KESTROW.TXT".
 std::string help_file_path(std::string_view executable_path, const engine::TextRules& rules);
 
-// The path of the running program's real file, as bytes: the file itself, not
-// the link or the bare name it was started by.
-std::string own_executable_path();
-
-}  // namespace kestrow::ui
+}  // namespace kestrow::ui_core

@@ -1,4 +1,4 @@
-#include "ui/help_file.h"
+#include "ui/executable_path.h"
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -7,13 +7,6 @@
 #include "ui/file_name_bytes.h"
 
 namespace kestrow::ui {
-
-std::string help_file_path(std::string_view executable_path, const engine::TextRules& rules) {
-    const std::size_t extension_size = engine::extension(executable_path, rules).size();
-    std::string path(executable_path.substr(0, executable_path.size() - extension_size));
-    path += ".TXT";
-    return path;
-}
 
 std::string own_executable_path() {
     // The kernel's link names the file as bytes. While the program runs after

@@ -1,0 +1,34 @@
+#include "tests/ui_core/fake_form.h"
+
+#include "ui_core/error_text.h"
+
+namespace kestrow::ui_core::testing {
+
+void FakeControls::report_later(std::exception_ptr error) {
+    reported.push_back(error_text(error));
+}
+
+engine::ArchiveAnswer ScriptedArchiveCheck::check(const std::string& path,
+                                                  const engine::ProgressHook& progress) {
+    {
+        const std::lock_guard lock(mutex_);
+        paths_.push_back(path);
+    }
+    if (during_check) during_check(path, progress);
+    if (path.substr(path.find_last_of('/') + 1).find("bad") != std::string::npos)
+        return {0, "damaged data"};
+    return {1, {}};
+}
+
+std::vector<std::string> ScriptedArchiveCheck::paths() const {
+    const std::lock_guard lock(mutex_);
+    return paths_;
+}
+
+Form::Form(unsigned workers, std::string executable)
+    : core(controls, dialogs,
+           {archive_check, std::move(executable), engine::testing::kPosix, workers, nullptr}) {
+    dialogs.look = [this] { return controls.look; };
+}
+
+}  // namespace kestrow::ui_core::testing

@@ -1,0 +1,125 @@
+// The main window's decisions, written once for every toolkit: what TForm1's
+// handlers do with the settings, the result lists, the check and the dialogs.
+// A toolkit's window draws the controls, forwards its events to the handlers
+// here, and answers through FormControls and FormDialogs.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/archive_check.h"
+#include "engine/check_settings.h"
+#include "engine/checker.h"
+#include "engine/list_recorder.h"
+#include "engine/result_lists.h"
+#include "engine/text_rules.h"
+#include "engine/worker_wake.h"
+#include "ui_core/form_controls.h"
+#include "ui_core/form_dialogs.h"
+#include "ui_core/status_text.h"
+
+namespace kestrow::ui_core {
+
+// Who started a check: btnStart itself shows the end message; the window (a
+// dropped folder) leaves it to the drop's own message.
+enum class Sender { btnStart, Form1 };
+
+// The window's texts.
+inline constexpr char kStartCaption[] = "検査開始";
+inline constexpr char kStopCaption[] = "中止";
+inline constexpr char kFinished[] = "終了しました";
+inline constexpr char kInterrupted[] = "検査を中断しました";
+inline constexpr char kChooserCaption[] = "ﾃﾞｨﾚｸﾄﾘの選択";
+
+// What a toolkit's window hands over besides its controls and dialogs.
+struct FormSetup {
+    engine::ArchiveCheck& archive_check;  // checks every archive
+    std::string executable_path;          // the program's real file, for its help text
+    engine::TextRules rules;              // the host's
+    unsigned workers = 1;                 // threads checking archives
+    engine::Pause* pause = nullptr;       // how the window's thread waits for them
+};
+
+class FormCore : private engine::CheckSettings {
+public:
+    // The references must outlive the object; none is used before FormCreate.
+    FormCore(FormControls& controls, FormDialogs& dialogs, const FormSetup& setup);
+    FormCore(const FormCore&) = delete;
+    FormCore& operator=(const FormCore&) = delete;
+
+    // What lbList1, lbList2 and lbList3 show.
+    const engine::ResultLists& lists() const { return lists_; }
+    engine::ResultLists& lists() { return lists_; }
+
+    // Whether a check runs (started by btnStartClick, ended when it returns).
+    bool checking() const { return checking_; }
+
+    // Once the controls stand: the start-up values, and the command line's
+    // arguments after the program's name (bytes): a folder to check at the
+    // first activation, or a file to check at once; then a mask.
+    void FormCreate(const std::vector<std::string>& arguments);
+    // Every time the window becomes the active window.
+    void FormActivate();
+    // The window is asked to close: true when it may close now. During a check
+    // the check is stopped and its running archive checks given up; the window
+    // closes once the check has unwound.
+    bool FormCloseQuery();
+
+    // Start/Stop: starts a check while idle, requests a stop while checking.
+    void btnStartClick(Sender sender);
+    void sbDirChoiceClick();
+    // File > New: empties the three lists and the status bar's counts with them.
+    void New1Click();
+    // File > Save: writes the list of the page shown to a text file.
+    void Save1Click();
+    // Make Del Bat: writes a delete command for every NG line to a batch file
+    // (or a shell script); the NG list stays as it was.
+    void sbDelBatClick();
+    void Contents2Click();
+    void About1Click();
+    // Checks dropped items in order: a folder through btnStartClick (with the
+    // window as Sender), anything else as a named file; one message at the end.
+    void WMDropFiles(const std::vector<std::string>& paths);
+
+    // Brings the status bar up to date: after the page shown or lbList3's
+    // current line changed.
+    void show_status();
+
+private:
+    class IdleLookOnExit;
+
+    std::string mask_text() const override;
+    bool sub_dirs() const override;
+    bool abort_requested() const override;
+
+    void SetControlsEnabled(bool enabled);
+    // Checks a file named from outside (command line, dropped item) and shows its lines.
+    void check_named_file(const std::string& path);
+    // Between the check's entries and while it waits for its workers.
+    void during_check();
+
+    FormControls& controls_;
+    FormDialogs& dialogs_;
+    std::string executable_path_;
+    engine::TextRules rules_;
+    engine::ResultLists lists_;
+    engine::ListRecorder recorder_{lists_};
+    engine::Checker checker_;
+
+    bool FAbort = false;
+    bool FAutoStart = false;
+    bool checking_ = false;
+    bool close_requested_ = false;
+    std::string check_note_;  // shown in the status bar once the check has ended
+    CheckProgress progress_;
+    std::string SaveDialog2_file_name_ = "LhaDel.bat";  // offered by Make Del Bat
+
+    // A list view may lay out all its lines again when lines are added, which
+    // takes long for very long lists: during a check the views are brought up
+    // to date only after four times the last update's cost has passed.
+    std::chrono::steady_clock::time_point lines_shown_{};
+    std::chrono::steady_clock::duration show_lines_cost_{};
+};
+
+}  // namespace kestrow::ui_core
