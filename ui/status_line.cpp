@@ -16,7 +16,9 @@ StatusLine::StatusLine(QStatusBar* bar) : message_(new QLabel(bar)), counts_(new
 }
 
 void StatusLine::show(const ui_core::StatusText& status) {
-    message_->setText(QString::fromStdString(status.message));
+    const QString message = QString::fromStdString(status.message);
+    message_->setText(message);
+    message_->setToolTip(message);  // all of it, where the bar cuts it
     counts_->setText(QString::fromStdString(status.counts));
 }
 

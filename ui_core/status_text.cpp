@@ -38,16 +38,16 @@ std::string check_note(std::size_t unreadable_folders, std::size_t unopened_arch
 }
 
 std::string no_file_matched_note(const std::string& mask, const engine::TextRules& rules) {
+    // The mask itself stands in cbExt; what it gave comes first, so that it
+    // stays in view when a narrow status bar cuts the note.
     const std::string filter = engine::mask_filter(mask, rules);
-    std::string note = "no file matched the mask '";
-    note += display_text(mask);
-    note += '\'';
+    std::string note = "no file matched";
     if (filter.empty()) {
-        note += " (it checks only files without an extension)";
+        note += ": only files without an extension are checked";
     } else if (filter != ".*") {
-        note += " (it checks only files whose extension is '";
+        note += ": only ";
         note += display_text(filter);
-        note += "'; wildcards in it are not expanded)";
+        note += " files are checked (wildcards in an extension are not expanded)";
     }
     return note;
 }

@@ -23,7 +23,7 @@ StatusText idle_status(const engine::ResultLists& lists, const std::string& note
 std::string check_note(std::size_t unreadable_folders, std::size_t unopened_archives);
 
 // After a whole check in which no file passed the mask (bytes): says so, with
-// the extension the mask gave, since only its last extension counts and
+// the extension the mask gave, since only the mask's last extension counts and
 // wildcards in it are plain characters.
 std::string no_file_matched_note(const std::string& mask, const engine::TextRules& rules);
 

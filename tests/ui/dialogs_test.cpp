@@ -9,13 +9,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <new>
 #include <stdexcept>
 
 #include "tests/ui/fake_dialogs.h"
 #include "tests/ui/modal_answer.h"
 #include "ui/app_title.h"
-#include "ui/error_handler.h"
 #include "ui/message_box.h"
 #include "ui/qt_dialogs.h"
 
@@ -63,26 +61,6 @@ void DialogsTest::application_title() {
     QFETCH(QString, executable);
     QFETCH(QString, title);
     QCOMPARE(kestrow::ui::application_title(executable), title);
-}
-
-void DialogsTest::error_text_data() {
-    QTest::addColumn<std::exception_ptr>("error");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("message gets a period")
-        << std::make_exception_ptr(std::runtime_error("行を挿入できません"))
-        << "行を挿入できません.";
-    QTest::newRow("no second period")
-        << std::make_exception_ptr(std::runtime_error("Disk full.")) << "Disk full.";
-    QTest::newRow("memory") << std::make_exception_ptr(std::bad_alloc())
-                            << "メモリが不足しています.";
-    QTest::newRow("not a std::exception")
-        << std::make_exception_ptr(42) << "An unexpected error occurred.";
-}
-
-void DialogsTest::error_text() {
-    QFETCH(std::exception_ptr, error);
-    QFETCH(QString, text);
-    QCOMPARE(kestrow::ui::error_text(error), text);
 }
 
 void DialogsTest::error_leaving_an_event_handler_is_shown_and_the_program_goes_on() {

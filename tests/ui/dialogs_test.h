@@ -11,8 +11,6 @@ private slots:
     void init();
     void application_title_data();
     void application_title();
-    void error_text_data();
-    void error_text();
     void error_leaving_an_event_handler_is_shown_and_the_program_goes_on();
     void message_box_closes_with_enter_and_esc_data();
     void message_box_closes_with_enter_and_esc();

@@ -444,13 +444,13 @@ TEST(Status, AfterACheckInWhichNoFileMatchedTheMaskSaysSo) {
     };
     const Case cases[] = {
         {"*.lz?", "",
-         "no file matched the mask '*.lz?' (it checks only files whose extension is '.LZ?'; "
-         "wildcards in it are not expanded)"},
-        {"*", "", "no file matched the mask '*' (it checks only files without an extension)"},
-        {"*.*", "/empty", "no file matched the mask '*.*'"},
+         "no file matched: only .LZ? files are checked (wildcards in an extension are not "
+         "expanded)"},
+        {"*", "", "no file matched: only files without an extension are checked"},
+        {"*.*", "/empty", "no file matched"},
         {"*.lzh", "/empty",
-         "no file matched the mask '*.lzh' (it checks only files whose "
-         "extension is '.LZH'; wildcards in it are not expanded)"},
+         "no file matched: only .LZH files are checked (wildcards in an extension are not "
+         "expanded)"},
         {"*.lzh", "", ""},
         {"x.TXT", "", ""},
         // A folder that could not be read may hold what the mask looks for.
