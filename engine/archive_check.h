@@ -22,16 +22,18 @@ inline bool is_sound(const ArchiveAnswer& answer) {
 }
 
 // The archive could not be looked at for a reason that says nothing about it
-// (the process ran out of file handles): no verdict, an error of the run.
+// (no permission, held locked, out of file handles, not a regular file, a
+// failure of the check itself): no verdict, an error of the run. what() is the
+// reason in the system's words, for example: Permission denied.
 struct CheckTrouble : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // Checks one archive, given its path exactly as recorded in the lists.
-// A file that cannot be opened, read or verified gives an unsound answer;
-// CheckTrouble is thrown when no verdict can be given, and errors of the
-// program itself (std::bad_alloc, an exception from `progress`) propagate.
-// May be called from several threads at once.
+// An archive found damaged, or that cannot be read once open, gives an unsound
+// answer; CheckTrouble is thrown when no verdict can be given, and errors of
+// the program that end the run (std::bad_alloc, an exception from `progress`)
+// propagate. May be called from several threads at once.
 class ArchiveCheck {
 public:
     virtual ~ArchiveCheck() = default;

@@ -7,8 +7,9 @@
 namespace kestrow::engine {
 
 // A path that could not be looked at: a folder that could not be listed (or
-// whose listing failed part-way), or an archive that could not be opened for
-// want of file handles. It is an error of the run, never a verdict.
+// whose listing failed part-way), or an archive that could not be opened or
+// checked for a reason that says nothing about its content. It is an error of
+// the run, never a verdict.
 struct Trouble {
     enum class Kind { Folder, Archive };
     Kind kind = Kind::Folder;

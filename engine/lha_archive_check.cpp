@@ -1,17 +1,13 @@
 #include "engine/lha_archive_check.h"
 
-#include <cerrno>
 #include <exception>
 #include <new>
-#include <system_error>
-
-#include "lha/check.h"
+#include <utility>
 
 namespace kestrow::engine {
 
 ArchiveAnswer LhaArchiveCheck::check(const std::string& path, const ProgressHook& progress) {
-    // An exception from the caller's hook is the caller's own and must reach it;
-    // any other failure inside the check is a fault of this one file.
+    // An exception from the caller's hook is the caller's own and must reach it.
     bool hook_failed = false;
     ProgressHook hook;
     if (progress) {
@@ -24,23 +20,20 @@ ArchiveAnswer LhaArchiveCheck::check(const std::string& path, const ProgressHook
             }
         };
     }
+    lha::Verdict verdict;
     try {
-        lha::Verdict verdict = lha::check_file(path.c_str(), hook);
-        return {verdict.sound ? 1 : 0, std::move(verdict.reason)};
+        verdict = file_check_(path.c_str(), hook);
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::system_error& error) {
-        if (hook_failed) throw;
-        const int code = error.code().value();
-        if (code == EMFILE || code == ENFILE) throw CheckTrouble(error.code().message());
-        return {0, error.what()};
     } catch (const std::exception& error) {
         if (hook_failed) throw;
-        return {0, error.what()};
+        throw CheckTrouble(std::string("archive check failed: ") + error.what());
     } catch (...) {
         if (hook_failed) throw;
-        return {0, "unexpected failure of the archive check"};
+        throw CheckTrouble("archive check failed");
     }
+    if (verdict.kind == lha::Verdict::Kind::unopened) throw CheckTrouble(verdict.reason);
+    return {verdict.sound() ? 1 : 0, std::move(verdict.reason)};
 }
 
 }  // namespace kestrow::engine

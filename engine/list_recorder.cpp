@@ -25,6 +25,9 @@ void ListRecorder::unreadable(const Trouble& trouble) {
     if (trouble.kind == Trouble::Kind::Folder) {
         ++unreadable_folders_;
     } else {
+        // Every path the check was given stands in ALL; with no verdict it
+        // stands in neither OK nor NG, so no delete command ever names it.
+        lists_.append(ListId::All, trouble.path, {"not checked: " + trouble.reason});
         ++unopened_archives_;
     }
 }

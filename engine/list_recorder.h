@@ -9,8 +9,9 @@
 namespace kestrow::engine {
 
 // A checked path goes to ALL, then to OK or NG; a named path that is not there
-// goes to ALL with ":Not Found". Paths that could not be read go to no list:
-// they are counted.
+// goes to ALL with ":Not Found". An archive that could not be checked goes to
+// ALL only, with why as its reason; a folder that could not be read to no
+// list. Both are counted.
 class ListRecorder final : public CheckEvents {
 public:
     // `lists` must outlive the recorder.

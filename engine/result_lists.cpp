@@ -21,7 +21,9 @@ const std::vector<std::string>& ResultLists::lines(ListId list) const {
 void ResultLists::append(ListId list, std::string line, NgNote note) {
     auto& target = lines_[static_cast<int>(list)];
     reserve_one_more(target);
+    const bool all_reason = list == ListId::All && !note.reason.empty();
     if (list == ListId::Ng) reserve_one_more(ng_notes_);
+    if (all_reason) reserve_one_more(all_reasons_);
     // An absolute line is its own absolute path: not kept twice.
     if (note.absolute == line) note.absolute.clear();
 
@@ -30,6 +32,7 @@ void ResultLists::append(ListId list, std::string line, NgNote note) {
         observer->about_to_append(list, index);
     target.push_back(std::move(line));
     if (list == ListId::Ng) ng_notes_.push_back(std::move(note));
+    if (all_reason) all_reasons_.emplace_back(index, std::move(note.reason));
     for (ListObserver* observer : observers_)
         observer->appended(list, index);
 }
@@ -41,14 +44,19 @@ void ResultLists::clear() {
         // Swapping with an empty vector gives the memory back, not only the lines.
         std::vector<std::string>().swap(lines_[static_cast<int>(list)]);
         if (list == ListId::Ng) std::vector<NgNote>().swap(ng_notes_);
+        if (list == ListId::All) decltype(all_reasons_)().swap(all_reasons_);
         for (ListObserver* observer : observers_)
             observer->cleared(list);
     }
 }
 
 std::string_view ResultLists::reason(ListId list, std::size_t index) const {
-    if (list != ListId::Ng) return {};
-    return ng_notes_.at(index).reason;
+    if (list == ListId::Ng) return ng_notes_.at(index).reason;
+    if (list != ListId::All) return {};
+    const auto found = std::ranges::lower_bound(all_reasons_, index, {},
+                                                &std::pair<std::size_t, std::string>::first);
+    if (found == all_reasons_.end() || found->first != index) return {};
+    return found->second;
 }
 
 std::vector<std::string> ResultLists::ng_absolute_paths() const {

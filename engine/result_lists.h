@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/result_sink.h"
@@ -24,7 +25,9 @@ public:
 
 class ResultLists final : public ResultSink {
 public:
-    // Appends `line` at the end of `list`. The note is kept for NG lines only.
+    // Appends `line` at the end of `list`. The note is kept for NG lines; of
+    // an ALL line only its reason, by the few that have one (an archive that
+    // could not be checked).
     // Throws (std::bad_alloc) when memory runs out; the lists are then unchanged.
     void append(ListId list, std::string line, NgNote note = {}) override;
 
@@ -35,7 +38,8 @@ public:
     const std::string& line(ListId list, std::size_t index) const { return lines(list).at(index); }
     const std::vector<std::string>& lines(ListId list) const;
 
-    // What the archive test said about an NG line; empty for ALL and OK lines.
+    // What the archive test said about an NG line, or why an ALL line was not
+    // checked; empty for every other line.
     std::string_view reason(ListId list, std::size_t index) const;
 
     // The NG paths as absolute paths, in the NG list's order: what the delete
@@ -50,6 +54,8 @@ public:
 private:
     std::vector<std::string> lines_[3];
     std::vector<NgNote> ng_notes_;  // one per NG line
+    // (ALL line index, reason), ascending: only lines that have one.
+    std::vector<std::pair<std::size_t, std::string>> all_reasons_;
     std::vector<ListObserver*> observers_;
 };
 

@@ -13,8 +13,8 @@ inline constexpr ListId kAllLists[] = {ListId::All, ListId::Ok, ListId::Ng};
 
 // What is kept beside an NG line, never part of it.
 struct NgNote {
-    std::string reason;    // what the archive test said, for display
-    std::string absolute;  // the path as an absolute path (empty: the line is one)
+    std::string reason;         // what the archive test said, for display
+    std::string absolute = {};  // the path as an absolute path (empty: the line is one)
 };
 
 // Receives the lines the check produces, in the order the checks happen. The

@@ -69,8 +69,9 @@ void decode_directly(std::span<const std::uint8_t> input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint64_t progress_calls = 0;
     const Verdict verdict = check_buffer({data, size}, [&progress_calls] { ++progress_calls; });
-    if (verdict.sound != verdict.reason.empty()) {
-        std::fprintf(stderr, "verdict %s with reason \"%s\"\n", verdict.sound ? "sound" : "damaged",
+    // Bytes in memory are always looked at: sound without a reason, or damaged with one.
+    if (verdict.kind == Verdict::Kind::unopened || verdict.sound() != verdict.reason.empty()) {
+        std::fprintf(stderr, "verdict %d with reason \"%s\"\n", static_cast<int>(verdict.kind),
                      verdict.reason.c_str());
         std::abort();
     }

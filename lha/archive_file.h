@@ -12,16 +12,15 @@ class ArchiveFile {
 public:
     // Opens the file at `path` for reading. Only a regular file (or a link to
     // one) is opened: its type is looked at first, so that no device is
-    // touched. Other programs may go on reading and writing the file. Running
-    // out of file handles throws std::system_error.
+    // touched. Other programs may go on reading and writing the file.
     explicit ArchiveFile(const char* path);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Why the file could not be opened: "cannot open: " and the system's words
-    // (for example: Permission denied), or "is a folder", "not a regular
-    // file"; empty when it is open.
+    // Why the file could not be opened, in the system's words (for example:
+    // Permission denied, or a sharing violation), or "is a folder", "not a
+    // regular file", "replaced while being opened"; empty when it is open.
     const std::string& open_failure() const { return open_failure_; }
     bool is_open() const { return open_failure_.empty(); }
 

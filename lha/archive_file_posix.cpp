@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "lha/archive_file.h"
 #include "platform/system_error_text.h"
@@ -15,7 +14,7 @@ ArchiveFile::ArchiveFile(const char* path) {
     // have side effects (a tape rewinds). A link is followed to what it names.
     struct stat named {};
     if (::stat(path, &named) != 0) {
-        open_failure_ = "cannot open: " + platform::system_error_text(errno);
+        open_failure_ = platform::system_error_text(errno);
         return;
     }
     if (S_ISDIR(named.st_mode)) {
@@ -29,16 +28,13 @@ ArchiveFile::ArchiveFile(const char* path) {
     // Non-blocking, so that a named pipe put in its place cannot hold the check up.
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == EMFILE || errno == ENFILE) {
-            throw std::system_error(errno, std::generic_category(), path);
-        }
-        open_failure_ = "cannot open: " + platform::system_error_text(errno);
+        open_failure_ = platform::system_error_text(errno);
         return;
     }
     file_ = fd;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        open_failure_ = "cannot open: " + platform::system_error_text(errno);
+        open_failure_ = platform::system_error_text(errno);
         return;
     }
     // Replaced between the look and the open: whatever is there now is not the file looked at.
@@ -47,7 +43,7 @@ ArchiveFile::ArchiveFile(const char* path) {
         return;
     }
     if (info.st_dev != named.st_dev || info.st_ino != named.st_ino) {
-        open_failure_ = "not a regular file";
+        open_failure_ = "replaced while being opened";
         return;
     }
     size_ = static_cast<std::uint64_t>(info.st_size);

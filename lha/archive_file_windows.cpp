@@ -9,8 +9,8 @@
 namespace kestrow::lha {
 namespace {
 
-std::string cannot_open() {
-    return "cannot open: " + platform::system_error_text(static_cast<int>(GetLastError()));
+std::string last_error_text() {
+    return platform::system_error_text(static_cast<int>(GetLastError()));
 }
 
 HANDLE handle_of(std::intptr_t file) {
@@ -28,7 +28,7 @@ ArchiveFile::ArchiveFile(const char* path) {
     }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        open_failure_ = cannot_open();
+        open_failure_ = last_error_text();
         return;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -40,7 +40,7 @@ ArchiveFile::ArchiveFile(const char* path) {
         wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        open_failure_ = cannot_open();
+        open_failure_ = last_error_text();
         return;
     }
     file_ = reinterpret_cast<std::intptr_t>(file);
@@ -50,7 +50,7 @@ ArchiveFile::ArchiveFile(const char* path) {
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) {
-        open_failure_ = cannot_open();
+        open_failure_ = last_error_text();
         return;
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);

@@ -2,6 +2,9 @@
 // to the end of the archive.
 #include "lha/check.h"
 
+#include <string>
+#include <utility>
+
 #include "lha/archive_file.h"
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
@@ -12,6 +15,14 @@
 
 namespace kestrow::lha {
 namespace {
+
+Verdict damaged(std::string reason) {
+    return {Verdict::Kind::damaged, std::move(reason)};
+}
+
+Verdict unopened(std::string reason) {
+    return {Verdict::Kind::unopened, std::move(reason)};
+}
 
 Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
     std::string reason;
@@ -27,23 +38,27 @@ Verdict check_archive(ByteSource& src, const ProgressHook& progress) {
         reason = damage.what();
     }
     // A read error looks like an early end of the file; name the real cause.
-    if (!src.read_error().empty()) return {false, "cannot read: " + src.read_error()};
-    return {reason.empty(), reason};
+    if (!src.read_error().empty()) return damaged("cannot read: " + src.read_error());
+    if (!reason.empty()) return damaged(std::move(reason));
+    return {Verdict::Kind::sound, {}};
 }
 
 }  // namespace
 
 Verdict check_file(const char* path, const ProgressHook& progress) {
-    if (path == nullptr || *path == '\0') return {false, "cannot open: no file name"};
+    if (path == nullptr || *path == '\0') return unopened("no file name");
     ArchiveFile file(path);
-    if (!file.is_open()) return {false, file.open_failure()};
-    if (file.size() == 0) return {false, "empty file"};
+    if (!file.is_open()) return unopened(file.open_failure());
+    if (file.size() == 0) return damaged("empty file");
     FileSource src(file);
-    return check_archive(src, progress);
+    const Verdict verdict = check_archive(src, progress);
+    // Another program holding part of the file locked says nothing about it.
+    if (file.read_blocked()) return unopened(file.read_failure());
+    return verdict;
 }
 
 Verdict check_buffer(std::span<const std::uint8_t> archive, const ProgressHook& progress) {
-    if (archive.empty()) return {false, "empty file"};
+    if (archive.empty()) return damaged("empty file");
     BufferSource src(archive);
     return check_archive(src, progress);
 }

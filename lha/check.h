@@ -9,11 +9,18 @@
 
 namespace kestrow::lha {
 
-// What a check found: sound, or damaged with a short reason a user understands,
-// naming the member where there is one (for example: CRC mismatch in "a.txt").
+// What a check found: sound; damaged, with a short reason a user understands,
+// naming the member where there is one (for example: CRC mismatch in "a.txt");
+// or unopened: the file could not be looked at for a reason that says nothing
+// about its content (no permission, held locked, out of file handles, not a
+// regular file), with the system's words for it (for example: Permission
+// denied). An unopened file is neither sound nor damaged.
 struct Verdict {
-    bool sound = false;
+    enum class Kind { sound, damaged, unopened };
+    Kind kind = Kind::damaged;
     std::string reason;  // empty when sound
+
+    bool sound() const { return kind == Kind::sound; }
 };
 
 // `progress` is called every few hundred KiB of decoded data during one check;
@@ -21,9 +28,8 @@ struct Verdict {
 
 // Checks the archive stored in the file at `path`, reading it through fixed
 // buffers. Only a regular file (or a link to one) is opened: anything else is
-// damaged without being opened, so that no device is touched. Running out of
-// file handles says nothing about the archive: it throws std::system_error
-// (EMFILE or ENFILE) instead of giving a verdict.
+// unopened without being opened, so that no device is touched. A read error
+// once the file is open (a failing disk) is damage.
 Verdict check_file(const char* path, const ProgressHook& progress = {});
 
 // Checks an archive held in memory.

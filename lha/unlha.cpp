@@ -4,7 +4,7 @@
 
 extern "C" int UnlhaCheckArchive(const char* path, int /*mode*/) {
     try {
-        return kestrow::lha::check_file(path).sound ? 1 : 0;
+        return kestrow::lha::check_file(path).sound() ? 1 : 0;
     } catch (...) {
         return 0;  // whatever goes wrong, the archive is not called sound
     }

@@ -86,8 +86,10 @@ TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { core_.show_status(); }); });
-    connect(lbList3->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { guarded([this] { core_.show_status(); }); });
+    for (QListView* list : {lbList1, lbList3}) {
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { guarded([this] { core_.show_status(); }); });
+    }
 
     move(35, 103);
     resize(kClientWidth, menuBar()->sizeHint().height() + kPagesAndPanelHeight +

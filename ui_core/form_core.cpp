@@ -218,11 +218,13 @@ void FormCore::show_status() {
         controls_.show_status(progress_.status(lists_));
         return;
     }
+    // The selected line's reason: why an NG archive is damaged, or why an ALL
+    // line was not checked.
     std::string note;
-    if (controls_.shown_page() == ListId::Ng) {
-        const std::optional<std::size_t> line = controls_.selected_line(ListId::Ng);
-        if (line && *line < lists_.size(ListId::Ng))
-            note = display_text(lists_.reason(ListId::Ng, *line));
+    const ListId page = controls_.shown_page();
+    if (page != ListId::Ok) {
+        const std::optional<std::size_t> line = controls_.selected_line(page);
+        if (line && *line < lists_.size(page)) note = display_text(lists_.reason(page, *line));
     }
     controls_.show_status(idle_status(lists_, note.empty() ? check_note_ : note));
 }

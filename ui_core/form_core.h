@@ -82,8 +82,8 @@ public:
     // window as Sender), anything else as a named file; one message at the end.
     void WMDropFiles(const std::vector<std::string>& paths);
 
-    // Brings the status bar up to date: after the page shown or lbList3's
-    // current line changed.
+    // Brings the status bar up to date: after the page shown or the current
+    // line of lbList1 or lbList3 changed.
     void show_status();
 
 private:

@@ -15,7 +15,7 @@ namespace kestrow::ui_core {
 // "ALL 3   OK 2   NG 1"
 std::string count_text(const engine::ResultLists& lists);
 
-// The totals, and `note` (the reason of the selected NG line, or what the
+// The totals, and `note` (the reason of the selected NG or ALL line, or what the
 // last check could not do).
 StatusText idle_status(const engine::ResultLists& lists, const std::string& note);
 

@@ -14,17 +14,20 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "engine/lha_archive_check.h"
 
 #include "tests/engine/temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace kestrow::console {
 namespace {
 
 using engine::ArchiveAnswer;
+using engine::testing::content_of;
 using engine::testing::CurrentFolder;
 using engine::testing::Lines;
 using engine::testing::RecordingArchiveCheck;
@@ -377,18 +380,77 @@ TEST(ConsoleRun, FolderThatCannotBeReadIsNamedAndFailsTheRun) {
         << result.err;
 }
 
+// Runs kestrow-check as an unprivileged user when the tests run as root;
+// returns the exit status, standard output and error (the summary's time cut
+// off) and the named files' contents, each behind a line "== NAME".
+std::optional<std::string> run_real_check_unprivileged(const std::vector<std::string>& args,
+                                                       const TempTree& tree,
+                                                       const std::vector<std::string>& files = {}) {
+    return test_support::run_unprivileged(
+        [&] {
+            engine::LhaArchiveCheck archive;
+            const Outcome result = run(args, archive);
+            std::string text = "status " + std::to_string(result.status) + "\n== out\n" +
+                               result.out + "== err\n" +
+                               result.err.substr(0, result.err.rfind(" (")) + "\n";
+            for (const std::string& file : files)
+                text += "== " + file + "\n" + content_of(tree.path(file));
+            return text;
+        },
+        {tree.root()});
+}
+
 TEST(ConsoleRun, FolderWithoutReadPermissionIsNamed) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may list every folder";
     TempTree tree;
     tree.file("closed/b.lzh");
+    tree.file("open/a.lzh");
     std::filesystem::permissions(tree.path("closed"), std::filesystem::perms::none);
-    RecordingArchiveCheck archive;
-    const Outcome result = run({tree.root()}, archive);
+    const std::optional<std::string> seen = run_real_check_unprivileged({"-j1", tree.root()}, tree);
     std::filesystem::permissions(tree.path("closed"), std::filesystem::perms::owner_all);
+    if (!seen) GTEST_SKIP() << test_support::kNoUnprivilegedUser;
+    EXPECT_EQ(*seen,
+              "status 1\n== out\n" + tree.path("open/a.lzh") +
+                  ": NG (not an LHA archive)\n== err\nkestrow-check: '" + tree.path("closed") +
+                  "': Permission denied\nkestrow-check: 1 checked: 0 OK, 1 NG, 0 not found, 1 "
+                  "folder could not be read\n");
+}
+
+// An archive without read permission may well be sound: it is named like a
+// folder that cannot be read and fails the run, stands in ALL, and is in no
+// NG list, so that no delete command names it. The readable file beside it,
+// no archive at all, is damaged.
+TEST(ConsoleRun, ArchiveWithoutReadPermissionIsNamedAndNeverDeleted) {
+    TempTree tree;
+    tree.file("locked.lzh", "whatever is in it");
+    tree.file("readable.lzh", "whatever is in it");
+    std::filesystem::permissions(tree.path("locked.lzh"), std::filesystem::perms::none);
+    const std::optional<std::string> seen = run_real_check_unprivileged(
+        {"-j2", "--save-all", tree.path("all.txt"), "--save-ng", tree.path("ng.txt"), "--del-bat",
+         tree.path("del.sh"), tree.path("locked.lzh"), tree.path("readable.lzh")},
+        tree, {"all.txt", "ng.txt", "del.sh"});
+    std::filesystem::permissions(tree.path("locked.lzh"), std::filesystem::perms::owner_read);
+    if (!seen) GTEST_SKIP() << test_support::kNoUnprivilegedUser;
+    const std::string locked = tree.path("locked.lzh");
+    const std::string readable = tree.path("readable.lzh");
+    EXPECT_EQ(*seen,
+              "status 1\n== out\n" + readable + ": NG (not an LHA archive)\n== err\n" +
+                  "kestrow-check: '" + locked + "': Permission denied\n" +
+                  "kestrow-check: 1 checked: 0 OK, 1 NG, 0 not found, 1 archive could not be "
+                  "opened\n== all.txt\n" +
+                  locked + "\r\n" + readable + "\r\n== ng.txt\n" + readable +
+                  "\r\n== del.sh\n#!/bin/sh\nrm -f -- '" + readable + "'\n");
+}
+
+// A device is never opened, never judged, and never offered for deletion.
+TEST(ConsoleRun, DeviceIsNamedAndNeverDeleted) {
+    TempTree tree;
+    engine::LhaArchiveCheck archive;
+    const Outcome result = run({"--del-bat", tree.path("del.sh"), "/dev/zero"}, archive);
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(
-        result.err.starts_with("kestrow-check: '" + tree.path("closed") + "': Permission denied\n"))
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kestrow-check: '/dev/zero': not a regular file\n"))
         << result.err;
+    EXPECT_EQ(content_of(tree.path("del.sh")), "#!/bin/sh\n");
 }
 
 // An archive that cannot be opened for want of handles is not damaged: it must

@@ -18,16 +18,10 @@ namespace kestrow::console {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::testing::content_of;
 using engine::testing::CurrentFolder;
 using engine::testing::RecordingArchiveCheck;
 using engine::testing::TempTree;
-
-std::string content_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 struct Outcome {
     int status = -1;

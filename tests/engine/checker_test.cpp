@@ -121,6 +121,28 @@ TEST(CheckEntry, JoinsFolderAndNameAndDecidesOnTheLowByteOnly) {
     }
 }
 
+// An archive that could not be checked stands in ALL, in its place, with why;
+// it is in neither OK nor NG, so that no delete command can name it.
+TEST(CheckEntry, ArchiveThatCouldNotBeCheckedStandsInAllOnly) {
+    ResultLists lists;
+    ListRecorder recorder(lists);
+    RecordingArchiveCheck archive([](const std::string& path) {
+        if (path.ends_with("locked.lzh")) throw CheckTrouble("Permission denied");
+        return ArchiveAnswer{path.ends_with("bad.lzh") ? 0 : 1, "CRC mismatch"};
+    });
+    FixedSettings settings;
+    Checker checker(recorder, archive, settings, kPosix, 2);
+    for (const char* name : {"a.lzh", "locked.lzh", "bad.lzh"})
+        checker.CheckEntry("/d/", name);
+    checker.finish();
+    EXPECT_EQ(lists.lines(ListId::All), (Lines{"/d/a.lzh", "/d/locked.lzh", "/d/bad.lzh"}));
+    EXPECT_EQ(lists.lines(ListId::Ok), Lines{"/d/a.lzh"});
+    EXPECT_EQ(lists.lines(ListId::Ng), Lines{"/d/bad.lzh"});
+    EXPECT_EQ(lists.reason(ListId::All, 1), "not checked: Permission denied");
+    EXPECT_EQ(recorder.unopened_archives(), 1u);
+    EXPECT_EQ(recorder.unreadable_folders(), 0u);
+}
+
 // A result is told once its archive test has ended, never before.
 TEST(CheckEntry, PathIsRecordedOnceItsTestHasEnded) {
     ResultLists lists;

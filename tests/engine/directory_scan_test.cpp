@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/list_recorder.h"
 #include "engine/result_lists.h"
 #include "tests/engine/temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace kestrow::engine {
 namespace {
@@ -298,16 +301,26 @@ TEST(SearchDir, FolderThatCannotBeOpenedForWantOfHandlesIsTold) {
 }
 
 TEST(SearchDir, FolderWithoutReadPermissionIsTold) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may list every folder";
     TempTree tree;
     tree.file("open/a.lzh");
     tree.file("closed/b.lzh");
-    fs::permissions(tree.path("closed"), fs::perms::none);
-    Scan scan;
-    scan.run(tree.root());
-    fs::permissions(tree.path("closed"), fs::perms::owner_all);
-    EXPECT_EQ(scan.all(), Lines{tree.path("open/a.lzh")});
-    EXPECT_EQ(scan.events.troubles, Lines{tree.path("closed") + ": Permission denied"});
+    const std::optional<std::string> seen = test_support::run_unprivileged(
+        [&] {
+            fs::permissions(tree.path("closed"), fs::perms::none);
+            Scan scan;
+            scan.run(tree.root());
+            fs::permissions(tree.path("closed"), fs::perms::owner_all);
+            std::string text;
+            for (const std::string& line : scan.all())
+                text += "ALL " + line + "\n";
+            for (const std::string& line : scan.events.troubles)
+                text += "trouble " + line + "\n";
+            return text;
+        },
+        {tree.root()});
+    if (!seen) GTEST_SKIP() << test_support::kNoUnprivilegedUser;
+    EXPECT_EQ(*seen, "ALL " + tree.path("open/a.lzh") + "\ntrouble " + tree.path("closed") +
+                         ": Permission denied\n");
 }
 #endif
 

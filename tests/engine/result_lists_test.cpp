@@ -25,22 +25,29 @@ struct EventLog final : ListObserver {
     std::vector<std::string> events;
 };
 
-TEST(ResultLists, KeepsLinesAsBytesInOrderWithReasonsForNgOnly) {
+TEST(ResultLists, KeepsLinesAsBytesInOrderWithReasonsForNgAndAll) {
     ResultLists lists;
     const std::string odd = "/d/\x95\x5C\xff.lzh";
     lists.append(ListId::All, odd);
     lists.append(ListId::Ng, odd, {"CRC mismatch", {}});
-    lists.append(ListId::All, "/d/b.lzh", {"ignored", {}});
-    lists.append(ListId::Ok, "/d/b.lzh");
+    lists.append(ListId::All, "/d/b.lzh");
+    lists.append(ListId::Ok, "/d/b.lzh", {"ignored", {}});
+    lists.append(ListId::All, "/d/c.lzh", {"not checked: Permission denied", {}});
     lists.append(ListId::All, "/d/b.lzh");
     lists.append(ListId::Ng, "/d/b.lzh");
+    lists.append(ListId::All, "/d/d.lzh", {"not checked: not a regular file", {}});
 
-    EXPECT_EQ(lists.lines(ListId::All), (std::vector<std::string>{odd, "/d/b.lzh", "/d/b.lzh"}));
+    EXPECT_EQ(lists.lines(ListId::All),
+              (std::vector<std::string>{odd, "/d/b.lzh", "/d/c.lzh", "/d/b.lzh", "/d/d.lzh"}));
     EXPECT_EQ(lists.lines(ListId::Ok), (std::vector<std::string>{"/d/b.lzh"}));
     EXPECT_EQ(lists.line(ListId::Ng, 0), odd);
     EXPECT_EQ(lists.reason(ListId::Ng, 0), "CRC mismatch");
     EXPECT_EQ(lists.reason(ListId::Ng, 1), "");
-    EXPECT_EQ(lists.reason(ListId::All, 1), "");
+    EXPECT_EQ(lists.reason(ListId::Ok, 0), "");
+    const std::vector<std::string> all_reasons = {
+        "", "", "not checked: Permission denied", "", "not checked: not a regular file", ""};
+    for (std::size_t i = 0; i < all_reasons.size(); ++i)
+        EXPECT_EQ(lists.reason(ListId::All, i), all_reasons[i]) << i;
     EXPECT_THROW(lists.line(ListId::Ok, 1), std::out_of_range);
 }
 
@@ -87,12 +94,16 @@ TEST(ResultLists, NgAbsolutePathsFollowTheNgListAndItsNotes) {
 
 TEST(ResultLists, ClearDropsReasonsWithTheirLines) {
     ResultLists lists;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         lists.append(ListId::Ng, std::to_string(i), {"r", {}});
+        lists.append(ListId::All, std::to_string(i), {"r", {}});
+    }
     lists.clear();
     lists.append(ListId::Ng, "x");
+    lists.append(ListId::All, "x");
     EXPECT_EQ(lists.size(ListId::Ng), 1u);
     EXPECT_EQ(lists.reason(ListId::Ng, 0), "");
+    EXPECT_EQ(lists.reason(ListId::All, 0), "");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void replay_folder(const fs::path& folder) {
 
         const Verdict in_memory = check_buffer(bytes);
         const Verdict from_file = check_file(path.string().c_str());
-        EXPECT_EQ(from_file.sound, in_memory.sound);
+        EXPECT_EQ(from_file.sound(), in_memory.sound());
         EXPECT_EQ(from_file.reason, in_memory.reason);
     }
     std::cout << "replayed " << inputs.size() << " inputs from " << folder << "\n";

@@ -8,17 +8,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
+#include <optional>
 #include <thread>
 
 #include "lha/check.h"
 #include "lha/unlha.h"
 #include "tests/lha/archive_builder.h"
+#include "tests/support/unprivileged.h"
 
 namespace kestrow::lha {
 namespace {
@@ -30,7 +30,7 @@ Verdict check(const Bytes& bytes) {
 }
 
 std::string sound_or_reason(const Verdict& v) {
-    return v.sound ? "sound" : v.reason;
+    return v.sound() ? "sound" : v.reason;
 }
 
 // A file in the test's temporary folder, removed at the end.
@@ -202,7 +202,7 @@ TEST(Archive, SelfExtractingStubs) {
     two.insert(two.end(), archive.begin(), archive.end());
     EXPECT_EQ(sound_or_reason(check(two)), "sound");
     two[main_archive + 40] ^= 1;
-    EXPECT_FALSE(check(two).sound);
+    EXPECT_FALSE(check(two).sound());
     // Beyond the search bound nothing is found.
     Bytes far = bytes_of("MZ");
     far.resize(1100 * 1024, 0x90);
@@ -227,7 +227,7 @@ TEST(Archive, PmarcStubPseudoHeader) {
         return b;
     };
     EXPECT_EQ(sound_or_reason(check(pms(300, 300))), "sound");
-    EXPECT_FALSE(check(pms(301, 300)).sound);  // the archive does not start where the stub says
+    EXPECT_FALSE(check(pms(301, 300)).sound());  // the archive does not start where the stub says
     Bytes bad_sum = pms(300, 300);
     bad_sum[12] ^= 1;
     EXPECT_EQ(sound_or_reason(check(bad_sum)), "header checksum error at offset 0");
@@ -258,28 +258,82 @@ TEST(Archive, FileAndBufferAgree) {
 TEST(Archive, ProgressHookIsCalledDuringLongChecks) {
     const Archive a = build_archive({stored(1, "big.bin", sample_data(2 * 1024 * 1024))});
     int calls = 0;
-    EXPECT_TRUE(check_buffer(a.bytes, [&] { ++calls; }).sound);
+    EXPECT_TRUE(check_buffer(a.bytes, [&] { ++calls; }).sound());
     EXPECT_GE(calls, 6);
     EXPECT_LE(calls, 9);
     TempFile file(a.bytes);
     calls = 0;
-    EXPECT_TRUE(check_file(file.path().c_str(), [&] { ++calls; }).sound);
+    EXPECT_TRUE(check_file(file.path().c_str(), [&] { ++calls; }).sound());
     EXPECT_GE(calls, 6);
 }
 
+// "sound", "damaged: reason" or "unopened: reason".
+std::string outcome(const Verdict& v) {
+    switch (v.kind) {
+        case Verdict::Kind::sound:
+            return "sound";
+        case Verdict::Kind::damaged:
+            return "damaged: " + v.reason;
+        case Verdict::Kind::unopened:
+            return "unopened: " + v.reason;
+    }
+    return "?";
+}
+
 #ifndef _WIN32
+// What cannot be opened says nothing about an archive: it is never damaged.
+// An empty file has been read: it holds no archive.
 TEST(Archive, FileErrors) {
     const auto folder = std::filesystem::temp_directory_path();
-    EXPECT_EQ(check_file(folder.c_str()).reason, "is a folder");
-    EXPECT_EQ(check_file("/nonexistent/kestrow/a.lzh").reason,
-              "cannot open: No such file or directory");
     TempFile empty(Bytes{}, "empty.lzh");
-    EXPECT_EQ(check_file(empty.path().c_str()).reason, "empty file");
-    EXPECT_EQ(check(Bytes{}).reason, "empty file");
     const std::string fifo = (folder / ("kestrow_lha_fifo_" + std::to_string(::getpid()))).string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(check_file(fifo.c_str()).reason, "not a regular file");  // and no wait for a writer
+    const struct {
+        std::string path;
+        const char* outcome;
+    } cases[] = {
+        {folder.string(), "unopened: is a folder"},
+        {"/nonexistent/kestrow/a.lzh", "unopened: No such file or directory"},
+        {"", "unopened: no file name"},
+        {fifo, "unopened: not a regular file"},  // and no wait for a writer
+        {"/dev/zero", "unopened: not a regular file"},
+        {empty.path(), "damaged: empty file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(check_file(c.path.c_str())), c.outcome) << c.path;
+    EXPECT_EQ(outcome(check(Bytes{})), "damaged: empty file");
     std::filesystem::remove(fifo);
+}
+
+// An archive without read permission, or in a folder that may not be entered,
+// may well be sound: it is unopened, never damaged. The readable one beside
+// them shows that the check could read where it was allowed to.
+TEST(Archive, FileWithoutPermissionIsUnopened) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("kestrow_lha_perms_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "locked");
+    const Bytes good = build_archive({stored(2, "a.txt", sample_data(10))}).bytes;
+    for (const char* name : {"open.lzh", "closed.lzh", "locked/inside.lzh"}) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(good.data()),
+                   static_cast<std::streamsize>(good.size()));
+    }
+    fs::permissions(folder / "closed.lzh", fs::perms::none);
+    fs::permissions(folder / "locked", fs::perms::none);
+    const std::optional<std::string> seen = test_support::run_unprivileged(
+        [&] {
+            std::string text;
+            for (const char* name : {"open.lzh", "closed.lzh", "locked/inside.lzh"})
+                text += outcome(check_file((folder / name).c_str())) + "\n";
+            return text;
+        },
+        {folder.string()});
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+    fs::permissions(folder / "closed.lzh", fs::perms::owner_read);
+    fs::remove_all(folder);
+    if (!seen) GTEST_SKIP() << test_support::kNoUnprivilegedUser;
+    EXPECT_EQ(*seen, "sound\nunopened: Permission denied\nunopened: Permission denied\n");
 }
 
 // A named pipe with a writer waiting for a reader: opening the pipe would let the writer go on.
@@ -302,9 +356,9 @@ TEST(Archive, WhatIsNoRegularFileIsNeverOpened) {
     });
     for (const char* name : {"pipe.lzh", "link-to-pipe.lzh", "link-to-device.lzh"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(check_file((folder / name).c_str()).reason, "not a regular file");
+        EXPECT_EQ(outcome(check_file((folder / name).c_str())), "unopened: not a regular file");
     }
-    EXPECT_TRUE(check_file((folder / "link-to-file.lzh").c_str()).sound);
+    EXPECT_TRUE(check_file((folder / "link-to-file.lzh").c_str()).sound());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(writer_opened.load());
 
@@ -315,7 +369,7 @@ TEST(Archive, WhatIsNoRegularFileIsNeverOpened) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(Archive, RunningOutOfFileHandlesIsNoVerdict) {
+TEST(Archive, RunningOutOfFileHandlesIsUnopened) {
 #ifdef KESTROW_SANITIZED
     GTEST_SKIP() << "the sanitizers need file handles of their own to check calls";
 #endif
@@ -329,33 +383,30 @@ TEST(Archive, RunningOutOfFileHandlesIsNoVerdict) {
     rlimit low = saved;
     low.rlim_cur = static_cast<rlim_t>(lowest_free);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    int error = 0;
-    try {
-        check_file(good.path().c_str());
-    } catch (const std::system_error& e) {
-        error = e.code().value();
-    }
+    const Verdict verdict = check_file(good.path().c_str());
     ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(error, EMFILE);
+    EXPECT_EQ(outcome(verdict), "unopened: Too many open files");
 }
 #else
-// The files of Windows that hold no archive are never opened: folders and devices.
+// What cannot be opened says nothing about an archive: folders, devices
+// (never opened) and missing files are unopened. An empty file is damaged.
 TEST(Archive, FileErrors) {
     const auto folder = std::filesystem::temp_directory_path();
     TempFile empty(Bytes{}, "empty.lzh");
     const struct {
         std::string path;
-        const char* reason;
+        const char* outcome;
     } cases[] = {
-        {folder.string(), "is a folder"},
-        {"NUL", "not a regular file"},
-        {folder.string() + "\\COM1", "not a regular file"},
-        {empty.path(), "empty file"},
+        {folder.string(), "unopened: is a folder"},
+        {"NUL", "unopened: not a regular file"},
+        {folder.string() + "\\COM1", "unopened: not a regular file"},
+        {"", "unopened: no file name"},
+        {empty.path(), "damaged: empty file"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(check_file(c.path.c_str()).reason, c.reason) << c.path;
-    EXPECT_TRUE(check_file((folder / "kestrow-missing" / "a.lzh").string().c_str())
-                    .reason.starts_with("cannot open: "));
+        EXPECT_EQ(outcome(check_file(c.path.c_str())), c.outcome) << c.path;
+    const Verdict missing = check_file((folder / "kestrow-missing" / "a.lzh").string().c_str());
+    EXPECT_EQ(missing.kind, Verdict::Kind::unopened) << missing.reason;
 }
 #endif
 

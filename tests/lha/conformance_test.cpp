@@ -29,15 +29,15 @@ TEST(Conformance, EveryCorpusFileGetsItsVerdict) {
         ASSERT_TRUE(expect == "OK" || expect == "NG") << line;
         const Verdict v = check_file((corpus / file).string().c_str());
         ++checked;
-        const bool right = v.sound == (expect == "OK");
+        const bool right = v.sound() == (expect == "OK");
         if (kKnownGaps.count(file)) {
             ++gaps;
-            gap_report << "  " << file << ": " << (v.sound ? "now passes" : v.reason) << "\n";
+            gap_report << "  " << file << ": " << (v.sound() ? "now passes" : v.reason) << "\n";
         } else if (right) {
             ++passed;
         } else {
             failures << "  " << file << ": expected " << expect << ", got "
-                     << (v.sound ? "OK" : "NG (" + v.reason + ")") << "\n";
+                     << (v.sound() ? "OK" : "NG (" + v.reason + ")") << "\n";
         }
     }
     std::cout << "corpus: checked " << checked << " files, " << passed << " right, " << gaps

@@ -59,9 +59,9 @@ protected:
                        const std::string& what) {
         const Verdict v = check_buffer(copy);
         ++copies_;
-        if (v.sound) ++called_sound_;
-        EXPECT_FALSE(v.sound) << a.file << " header at " << header << ": " << what;
-        if (!v.sound && check_buffer(a.layout.bytes).sound) {
+        if (v.sound()) ++called_sound_;
+        EXPECT_FALSE(v.sound()) << a.file << " header at " << header << ": " << what;
+        if (!v.sound() && check_buffer(a.layout.bytes).sound()) {
             EXPECT_NE(v.reason.find("at offset " + std::to_string(header)), std::string::npos)
                 << a.file << " header at " << header << ": " << what << ": " << v.reason;
         }
@@ -115,10 +115,10 @@ TEST_F(CorpusDamage, HeaderCrcTypeByteFlipped) {
 
 TEST_F(CorpusDamage, SoundEndingsStaySound) {
     for (const CorpusArchive& a : archives_) {
-        if (!check_buffer(a.layout.bytes).sound) continue;  // a method not decoded yet
+        if (!check_buffer(a.layout.bytes).sound()) continue;  // a method not decoded yet
         for (const Ending& ending : sound_endings(a.layout)) {
             const Verdict v = check_buffer(ending.archive);
-            EXPECT_TRUE(v.sound) << a.file << ", " << ending.what << ": " << v.reason;
+            EXPECT_TRUE(v.sound()) << a.file << ", " << ending.what << ": " << v.reason;
         }
     }
 }

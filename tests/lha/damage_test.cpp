@@ -83,7 +83,7 @@ std::string damaged_at(std::size_t offset) {
 TEST(Damage, FixturesAreSound) {
     for (const auto& f : fixtures()) {
         const Verdict v = check_buffer(f.archive.bytes);
-        EXPECT_TRUE(v.sound) << f.name << ": " << v.reason;
+        EXPECT_TRUE(v.sound()) << f.name << ": " << v.reason;
         EXPECT_EQ(f.archive.headers.size(), 2u) << f.name;
     }
 }
@@ -97,10 +97,10 @@ TEST(Damage, EveryTruncationPoint) {
         for (std::size_t cut = 1; cut < whole.size(); ++cut) {
             const Verdict v = check_buffer({whole.data(), cut});
             if (cut == whole.size() - 1 || cut == second.offset) {
-                EXPECT_TRUE(v.sound) << f.name << " cut at " << cut << ": " << v.reason;
+                EXPECT_TRUE(v.sound()) << f.name << " cut at " << cut << ": " << v.reason;
                 continue;
             }
-            ASSERT_FALSE(v.sound) << f.name << " cut at " << cut;
+            ASSERT_FALSE(v.sound()) << f.name << " cut at " << cut;
             if (in_range(cut, f.archive.headers[0]) || in_range(cut, second)) {
                 const bool at_start = cut < 7 && v.reason == "not an LHA archive";
                 // One or two bytes of a header do not reach its method id.
@@ -123,7 +123,7 @@ TEST(Damage, EveryFlippedHeaderByte) {
                 Bytes damaged = f.archive.bytes;
                 damaged[at] ^= 0xFF;
                 const Verdict v = check_buffer(damaged);
-                ASSERT_FALSE(v.sound) << f.name << " byte " << at;
+                ASSERT_FALSE(v.sound()) << f.name << " byte " << at;
                 EXPECT_TRUE(contains(v.reason, "header") || v.reason == "not an LHA archive")
                     << f.name << " byte " << at << ": " << v.reason;
             }
@@ -145,7 +145,7 @@ TEST(Damage, EveryHeaderFieldOfEveryLevel) {
                 Bytes damaged = a.bytes;
                 damaged[field.offset + i] ^= 0x5A;
                 const Verdict v = check_buffer(damaged);
-                EXPECT_FALSE(v.sound) << field.name << " byte " << i;
+                EXPECT_FALSE(v.sound()) << field.name << " byte " << i;
             }
         }
     }
@@ -162,7 +162,7 @@ TEST(Damage, EveryFlippedDataByte) {
                 // The first two bytes hold the block's code count: a count
                 // larger than the codes the data needs cannot be seen.
                 if (f.compressed && at - data.offset < 2) continue;
-                ASSERT_FALSE(v.sound) << f.name << " member " << member + 1 << " data byte "
+                ASSERT_FALSE(v.sound()) << f.name << " member " << member + 1 << " data byte "
                                       << at - data.offset << " of " << data.size;
                 EXPECT_TRUE(contains(v.reason, "CRC mismatch in") ||
                             contains(v.reason, "bad compressed data in") ||
@@ -188,7 +188,7 @@ TEST(Damage, WrongOriginalSize) {
             damaged[at + 1] = static_cast<std::uint8_t>(changed >> 8);
             reseal(damaged, f.archive.headers[0]);
             const Verdict v = check_buffer(damaged);
-            ASSERT_FALSE(v.sound) << f.name << " size " << delta;
+            ASSERT_FALSE(v.sound()) << f.name << " size " << delta;
             EXPECT_FALSE(contains(v.reason, "header"))
                 << f.name << " size " << delta << ": " << v.reason;
         }
@@ -205,7 +205,7 @@ TEST(Damage, HitHeaderAfterAMember) {
             hit.apply(damaged, at);
             const Verdict v = check_buffer(damaged);
             EXPECT_TRUE(v.reason.starts_with(damaged_at(at)))
-                << f.name << ", " << hit.what << ": " << (v.sound ? "sound" : v.reason);
+                << f.name << ", " << hit.what << ": " << (v.sound() ? "sound" : v.reason);
         }
     }
 }
@@ -215,7 +215,7 @@ TEST(Damage, SoundEndingsAfterTheLastMember) {
     for (const auto& f : fixtures_and_stubbed()) {
         for (const Ending& ending : sound_endings(f.archive)) {
             const Verdict v = check_buffer(ending.archive);
-            EXPECT_TRUE(v.sound) << f.name << ", " << ending.what << ": " << v.reason;
+            EXPECT_TRUE(v.sound()) << f.name << ", " << ending.what << ": " << v.reason;
         }
     }
 }
@@ -490,7 +490,7 @@ std::vector<DamageCase> damage_cases() {
 TEST(Damage, DamagedFieldsGiveTheirReason) {
     for (const auto& c : damage_cases()) {
         const Verdict v = check_buffer(c.make());
-        ASSERT_FALSE(v.sound) << c.what;
+        ASSERT_FALSE(v.sound()) << c.what;
         if (c.exact) {
             EXPECT_EQ(v.reason, c.reason) << c.what;
         } else {
@@ -506,7 +506,7 @@ TEST(Damage, LevelTwoHeaderOf256BytesIsRead) {
     m.extra = {{0x3F, Bytes(256 - plain - 3, 'c')}};
     Archive a = build_archive({member(2), m});
     ASSERT_EQ(a.bytes[a.headers[1].offset], 0);
-    EXPECT_TRUE(check_buffer(a.bytes).sound);
+    EXPECT_TRUE(check_buffer(a.bytes).sound());
     a.bytes[a.data[1].offset] ^= 1;
     EXPECT_EQ(check_buffer(a.bytes).reason, "CRC mismatch in \"x.txt\"");
 }

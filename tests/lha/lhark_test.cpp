@@ -86,7 +86,7 @@ TEST(LharkArchive, OnlyLevelOneWithOsIdSpaceIsLharkCoded) {
     for (const Case& c : {Case{1, 0x20, true}, Case{1, 'M', false}, Case{1, 'U', false},
                           Case{2, 0x20, false}, Case{3, 0x20, false}}) {
         const Verdict v = check_buffer(archive_with(m, c.level, c.os_id));
-        EXPECT_EQ(v.sound, c.lhark)
+        EXPECT_EQ(v.sound(), c.lhark)
             << "level " << c.level << ", OS id " << int{c.os_id} << ": " << v.reason;
     }
 }

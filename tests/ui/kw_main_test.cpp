@@ -624,6 +624,31 @@ void KwMainTest::status_bar_counts_the_folders_that_could_not_be_read() {
     QCOMPARE(w.get<QLabel>("statusMessage")->text(), QString());
 }
 
+void KwMainTest::archive_that_could_not_be_opened_is_in_all_only_and_says_why() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, {"a_locked.lzh", "b_bad.lzh", "c.lzh"});
+    Window w(1);
+    w.check(folder);
+    const QStringList all = w.lines("lbList1");
+    QCOMPARE(all.size(), 3);
+    const int locked = all.indexOf(folder + "/a_locked.lzh");
+    QVERIFY(locked >= 0);
+    QVERIFY(!w.lines("lbList2").contains(all[locked]));
+    QVERIFY(!w.lines("lbList3").contains(all[locked]));
+    QCOMPARE(w.get<QLabel>("statusCounts")->text(), QStringLiteral("ALL 3   OK 1   NG 1"));
+
+    // The count at the end, and the reason on the line when it is selected.
+    auto* message = w.get<QLabel>("statusMessage");
+    QListView* list = w.list("lbList1");
+    const int other = locked == 0 ? 1 : 0;
+    list->setCurrentIndex(list->model()->index(other, 0));
+    QCOMPARE(message->text(), QStringLiteral("1 archive could not be opened"));
+    list->setCurrentIndex(list->model()->index(locked, 0));
+    QCOMPARE(message->text(), QStringLiteral("not checked: Permission denied"));
+    w.get<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(message->text(), QStringLiteral("1 archive could not be opened"));
+}
+
 void KwMainTest::folder_chooser_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirms");

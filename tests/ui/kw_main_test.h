@@ -31,6 +31,7 @@ private slots:
     void closing_during_a_check_abandons_the_archive_and_closes();
     void status_bar_shows_progress_totals_and_the_ng_reason();
     void status_bar_counts_the_folders_that_could_not_be_read();
+    void archive_that_could_not_be_opened_is_in_all_only_and_says_why();
     void folder_chooser_data();
     void folder_chooser();
 };

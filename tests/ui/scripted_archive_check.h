@@ -1,6 +1,6 @@
-// An archive check that reads no file: a name holding "bad" is damaged, any
-// other is sound, and a test can run code from inside each check. Checks run
-// on the window's worker threads: code that touches the window goes through
+// An archive check that reads no file: a name holding "locked" cannot be
+// opened, one holding "bad" is damaged, any other is sound, and a test can run code from inside
+// each check. Checks run on the window's worker threads: code that touches the window goes through
 // UiThreadCalls.
 #pragma once
 
@@ -32,6 +32,8 @@ public:
         }
         if (during_check) during_check(path, ordinal, progress);
         const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (name.find("locked") != std::string::npos)
+            throw engine::CheckTrouble("Permission denied");
         if (name.find("bad") != std::string::npos) return {0, "fake damage in " + name};
         return {1, {}};
     }

@@ -15,8 +15,9 @@ engine::ArchiveAnswer ScriptedArchiveCheck::check(const std::string& path,
         paths_.push_back(path);
     }
     if (during_check) during_check(path, progress);
-    if (path.substr(path.find_last_of('/') + 1).find("bad") != std::string::npos)
-        return {0, "damaged data"};
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.find("locked") != std::string::npos) throw engine::CheckTrouble("Permission denied");
+    if (name.find("bad") != std::string::npos) return {0, "damaged data"};
     return {1, {}};
 }
 

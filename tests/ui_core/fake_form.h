@@ -120,7 +120,8 @@ public:
     void open_text_file(const std::string& path) override { opened.push_back(path); }
 };
 
-// Checks archives by name: a name holding "bad" is damaged, any other sound.
+// Checks archives by name: a name holding "locked" cannot be opened, one
+// holding "bad" is damaged, any other is sound.
 // `during_check` runs inside each check, on a worker thread.
 class ScriptedArchiveCheck final : public engine::ArchiveCheck {
 public:

@@ -432,6 +432,32 @@ TEST(Status, CountsWhatTheCheckCouldNotReadAndStartsAfreshEachCheck) {
     EXPECT_EQ(form.controls.status, (StatusText{"", "ALL 1   OK 1   NG 0"}));
 }
 
+// An archive that could not be opened stands in ALL only, never in NG (and so
+// in no delete command); it is counted at the end, and its ALL line says why.
+TEST(Status, ArchiveThatCouldNotBeOpenedIsInAllOnlyAndItsLineSaysWhy) {
+    TempTree tree;
+    tree.file("a_locked.lzh");
+    tree.file("b_bad.lzh");
+    Form form;
+    form.check(tree.root());
+    const Lines& all = form.lines(ListId::All);
+    const auto locked = std::ranges::find(all, tree.path("a_locked.lzh"));
+    ASSERT_NE(locked, all.end());
+    EXPECT_EQ(form.lines(ListId::Ng), Lines{tree.path("b_bad.lzh")});
+    EXPECT_TRUE(form.lines(ListId::Ok).empty());
+    EXPECT_EQ(form.controls.status,
+              (StatusText{"1 archive could not be opened", "ALL 2   OK 0   NG 1"}));
+
+    form.controls.current_line[static_cast<int>(ListId::All)] =
+        static_cast<std::size_t>(locked - all.begin());
+    form.core.show_status();
+    EXPECT_EQ(form.controls.status.message, "not checked: Permission denied");
+    form.controls.current_line[static_cast<int>(ListId::All)] =
+        static_cast<std::size_t>(locked == all.begin() ? 1 : 0);
+    form.core.show_status();
+    EXPECT_EQ(form.controls.status.message, "1 archive could not be opened");
+}
+
 TEST(Status, AfterACheckInWhichNoFileMatchedTheMaskSaysSo) {
     TempTree tree;
     tree.file("a.lzh");

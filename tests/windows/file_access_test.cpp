@@ -143,5 +143,59 @@ TEST(FileAccess, AnArchiveOthersWriteWhileSharingIsChecked) {
     EXPECT_EQ(lines_of(run.out), std::vector<std::string>{tree.path("shared.lzh") + ": OK"});
 }
 
+// Whether another handle opened for reading, sharing everything, can read
+// the first byte of `path`.
+bool reads_through_another_handle(const std::string& path) {
+    const HeldFile reader(path, GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    char byte = 0;
+    DWORD got = 0;
+    return reader.get() != INVALID_HANDLE_VALUE &&
+           ReadFile(reader.get(), &byte, 1, &got, nullptr) && got == 1;
+}
+
+// A way another program holds an archive.
+struct Held {
+    const char* what;
+    std::function<bool(const std::string& path, std::unique_ptr<HeldFile>& held)> hold;
+};
+
+TEST(FileAccess, AnArchiveHeldWithoutSharingOrLockedIsNeverNg) {
+    const Held cases[] = {
+        {"opened without sharing",
+         [](const std::string& path, std::unique_ptr<HeldFile>& held) {
+             held = std::make_unique<HeldFile>(path, GENERIC_READ, 0);
+             return held->get() != INVALID_HANDLE_VALUE;
+         }},
+        {"locked whole",
+         [](const std::string& path, std::unique_ptr<HeldFile>& held) {
+             held = std::make_unique<HeldFile>(path, GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE);
+             OVERLAPPED from_start{};
+             return held->get() != INVALID_HANDLE_VALUE &&
+                    LockFileEx(held->get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                               MAXDWORD, MAXDWORD, &from_start);
+         }},
+    };
+    for (const Held& c : cases) {
+        TempTree tree;
+        tree.file("held.lzh", sound_archive());
+        std::unique_ptr<HeldFile> held;
+        ASSERT_TRUE(c.hold(tree.path("held.lzh"), held)) << c.what;
+        if (reads_through_another_handle(tree.path("held.lzh"))) {
+            // Wine keeps byte-range locks among writers only.
+            std::cout << c.what << ": this system lets a reader through; not tested\n";
+            continue;
+        }
+        const std::string ng = tree.path("ng.txt");
+        const ConsoleRun run = run_checker({tree.root(), "--save-ng", ng});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.out.find(": NG"), std::string::npos) << c.what << ": " << run.out;
+        EXPECT_NE(run.err.find(tree.path("held.lzh")), std::string::npos)
+            << c.what << ": " << run.err;
+        EXPECT_EQ(engine::testing::content_of(ng), "") << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::windows_testing
