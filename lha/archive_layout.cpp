@@ -146,6 +146,22 @@ bool begins_with_method_id(std::span<const std::uint8_t> b) {
            looks_like_method_id(&b[field::kMethod]);
 }
 
+// Behind a zero byte: a method id where a header keeps it, or an id one byte
+// away from one the check knows (a hit that zeroed a header's first three
+// bytes took its first dash with it). Then the zero is a header's size byte
+// that was hit, not an end marker.
+bool method_id_behind_zero(std::span<const std::uint8_t> b) {
+    if (begins_with_method_id(b)) return true;
+    if (b.size() < field::kMethod + field::kMethodSize) return false;
+    const std::uint8_t* id = &b[field::kMethod];
+    return std::ranges::any_of(known_method_ids(), [id](const MethodId& known) {
+        int differences = 0;
+        for (std::size_t i = 0; i < known.size(); ++i)
+            differences += known[i] != id[i];
+        return differences <= 1;
+    });
+}
+
 // True when every byte from the source's position to the end of the archive
 // is padding. Consumes what it reads.
 bool only_padding_follows(ByteSource& src) {
@@ -178,13 +194,17 @@ bool header_follows(ByteSource& src) {
     const std::uint64_t offset = src.position();
     const auto b = src.peek(kHeaderProbe);
     if (b.empty()) return false;  // end of file
-    if (begins_with_method_id(b)) {
-        if (b[0] != 0) return true;
-        // A zero byte is the end marker, unless it is the low byte of the size
-        // of a level-2 header (a multiple of 256 bytes long).
-        return b.size() == kHeaderProbe && b[field::kLevel] == 2;
+    if (b[0] == 0) {
+        // The end marker, after which anything may follow; but with a method
+        // id behind it, the zero is the low byte of the size of a level-2
+        // header (a multiple of 256 bytes long), or a header's size byte that
+        // was hit, and the members from it on would be lost unseen.
+        if (!method_id_behind_zero(b)) return false;
+        if (b.size() == kHeaderProbe && b[field::kLevel] == 2 && begins_with_method_id(b))
+            return true;
+        throw Damage(damaged_header(offset, "size 0"));
     }
-    if (b[0] == 0) return false;  // end marker
+    if (begins_with_method_id(b)) return true;
     if (b.size() == kHeaderProbe && method_id_damaged(b.data()))
         throw Damage(damaged_header(offset, "method id"));
     // Too few bytes left for a method id, but they begin like a header.

@@ -27,9 +27,10 @@ bool find_next_header_behind_stub(ByteSource& src);
 
 // After a member: true when another header begins at the source's position,
 // false when the archive ends there: at the end of the file, at an end marker
-// (any bytes may follow it), or in 0x1A padding up to the end of the file.
-// Any other bytes are a damaged header: throws Damage, as for a header cut
-// short.
+// (any bytes may follow it, except a method id where a header would keep it:
+// then the zero was a header's size), or in 0x1A padding up to the end of the
+// file. Any other bytes are a damaged header: throws Damage, as for a header
+// cut short.
 bool header_follows(ByteSource& src);
 
 }  // namespace kestrow::lha

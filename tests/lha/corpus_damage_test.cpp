@@ -1,6 +1,7 @@
 // Damage made in the plain archives of the reference corpus that its manifest
 // calls sound: every header after a member hit as a bad sector or a stray
-// write leaves it, and every bit of each header CRC's type byte flipped. Each
+// write leaves it (zeroed at its start too), and every bit of each header
+// CRC's type byte flipped. Each
 // such copy must be NG, naming the damaged header; the endings sound archives
 // are written with must stay sound.
 #include <gtest/gtest.h>
@@ -88,6 +89,24 @@ TEST_F(CorpusDamage, HitHeaderAfterAMember) {
         }
     }
     report("headers hit after a member");
+    EXPECT_GT(copies_, 0);
+}
+
+// A zero where a later header begins reads like an end marker, and after an
+// end marker anything may follow: the members from there on would be lost
+// without a word. Every multi-member archive, every later header.
+TEST_F(CorpusDamage, ZeroedStartOfALaterHeader) {
+    for (const CorpusArchive& a : archives_) {
+        for (std::size_t i = 1; i < a.layout.headers.size(); ++i) {
+            const std::size_t at = a.layout.headers[i].offset;
+            for (const HeaderHit& hit : zeroed_header_starts()) {
+                Bytes copy = a.layout.bytes;
+                hit.apply(copy, at);
+                expect_damage(a, copy, at, hit.what);
+            }
+        }
+    }
+    report("later headers' first bytes zeroed");
     EXPECT_GT(copies_, 0);
 }
 

@@ -40,17 +40,31 @@ std::vector<HeaderHit> header_hits() {
     return hits;
 }
 
+std::vector<HeaderHit> zeroed_header_starts() {
+    std::vector<HeaderHit> hits;
+    for (std::size_t n : {1, 3}) {
+        hits.push_back(
+            {"first " + std::to_string(n) + " bytes 0x00", [n](Bytes& archive, std::size_t at) {
+                 std::fill_n(archive.begin() + static_cast<std::ptrdiff_t>(at), n, 0x00);
+             }});
+    }
+    return hits;
+}
+
 std::vector<Ending> sound_endings(const Archive& archive) {
     const Range last = archive.data.back();
     const Bytes members(
         archive.bytes.begin(),
         archive.bytes.begin() + static_cast<std::ptrdiff_t>(last.offset + last.size));
     const Bytes with_marker = joined(members, {0});
+    const Bytes random = sample_data(100, static_cast<unsigned>(members.size()));
+    const Bytes zeros(50, 0);
     return {
         {"0x1A padding without end marker", padded_to_record(members)},
         {"end marker and 0x1A padding", padded_to_record(with_marker)},
-        {"end marker and random bytes",
-         joined(with_marker, sample_data(100, static_cast<unsigned>(members.size())))},
+        {"end marker and zero bytes", joined(with_marker, zeros)},
+        {"end marker and random bytes", joined(with_marker, random)},
+        {"end marker, zero bytes and random bytes", joined(joined(with_marker, zeros), random)},
     };
 }
 

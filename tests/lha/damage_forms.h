@@ -19,8 +19,12 @@ struct HeaderHit {
 };
 
 // The first 3, 8 and 15 bytes set to 0xFF, and the first 8 set to random
-// non-zero bytes (a zero would read as the end marker).
+// non-zero bytes.
 std::vector<HeaderHit> header_hits();
+
+// The first byte (the header's size) and the first 3 bytes set to 0x00: the
+// zero reads like an end marker, after which anything may follow.
+std::vector<HeaderHit> zeroed_header_starts();
 
 struct Ending {
     std::string what;
@@ -28,8 +32,8 @@ struct Ending {
 };
 
 // Sound endings of `archive` after its last member: 0x1A padding to a
-// multiple of 128 bytes with and without an end marker, and random bytes
-// after an end marker.
+// multiple of 128 bytes with and without an end marker, and after an end
+// marker: zero bytes, random bytes, and zero bytes then random bytes.
 std::vector<Ending> sound_endings(const Archive& archive);
 
 }  // namespace kestrow::lha::testing

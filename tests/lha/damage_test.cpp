@@ -163,7 +163,7 @@ TEST(Damage, EveryFlippedDataByte) {
                 // larger than the codes the data needs cannot be seen.
                 if (f.compressed && at - data.offset < 2) continue;
                 ASSERT_FALSE(v.sound()) << f.name << " member " << member + 1 << " data byte "
-                                      << at - data.offset << " of " << data.size;
+                                        << at - data.offset << " of " << data.size;
                 EXPECT_TRUE(contains(v.reason, "CRC mismatch in") ||
                             contains(v.reason, "bad compressed data in") ||
                             contains(v.reason, "data ends early in") ||
@@ -198,9 +198,12 @@ TEST(Damage, WrongOriginalSize) {
 // A header after a member hit by a bad sector or a stray write: the members
 // from it on are lost, which is damage, behind a program stub too.
 TEST(Damage, HitHeaderAfterAMember) {
+    std::vector<HeaderHit> hits = header_hits();
+    for (HeaderHit& hit : zeroed_header_starts())
+        hits.push_back(std::move(hit));
     for (const auto& f : fixtures_and_stubbed()) {
         const std::size_t at = f.archive.headers[1].offset;
-        for (const HeaderHit& hit : header_hits()) {
+        for (const HeaderHit& hit : hits) {
             Bytes damaged = f.archive.bytes;
             hit.apply(damaged, at);
             const Verdict v = check_buffer(damaged);
