@@ -297,8 +297,11 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
 // written from what was told, and the status is that of an interrupted program.
 TEST(ConsoleRun, StopRequestEndsTheCheckWithWhatWasDecided) {
     TempTree tree;
-    for (int i = 0; i < 200; ++i)
-        tree.file(std::string("d") + std::to_string(i % 7) + "/f" + std::to_string(i) + "-bad.lzh");
+    for (int i = 0; i < 200; ++i) {
+        std::ostringstream name;
+        name << 'd' << i % 7 << "/f" << i << "-bad.lzh";
+        tree.file(name.str());
+    }
     for (const char* jobs : {"-j1", "-j4"}) {
         SCOPED_TRACE(jobs);
         StopRequest stop;

@@ -1,5 +1,6 @@
 #include "tests/ui_core/fake_form.h"
 
+#include "engine/host_text_rules.h"
 #include "ui_core/error_text.h"
 
 namespace kestrow::ui_core::testing {
@@ -15,7 +16,7 @@ engine::ArchiveAnswer ScriptedArchiveCheck::check(const std::string& path,
         paths_.push_back(path);
     }
     if (during_check) during_check(path, progress);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string name = file_name(path);
     if (name.find("locked") != std::string::npos) throw engine::CheckTrouble("Permission denied");
     if (name.find("bad") != std::string::npos) return {0, "damaged data"};
     return {1, {}};
@@ -28,7 +29,7 @@ std::vector<std::string> ScriptedArchiveCheck::paths() const {
 
 Form::Form(unsigned workers, std::string executable)
     : core(controls, dialogs,
-           {archive_check, std::move(executable), engine::testing::kPosix, workers, nullptr}) {
+           {archive_check, std::move(executable), engine::host_text_rules(), workers, nullptr}) {
     dialogs.look = [this] { return controls.look; };
 }
 

@@ -120,6 +120,11 @@ public:
     void open_text_file(const std::string& path) override { opened.push_back(path); }
 };
 
+// The last name of `path`, after its last separator (either kind).
+inline std::string file_name(const std::string& path) {
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
 // Checks archives by name: a name holding "locked" cannot be opened, one
 // holding "bad" is damaged, any other is sound.
 // `during_check` runs inside each check, on a worker thread.
@@ -139,7 +144,7 @@ private:
     std::vector<std::string> paths_;
 };
 
-// A FormCore over the fakes.
+// A FormCore over the fakes, with the host's text rules.
 struct Form {
     explicit Form(unsigned workers = 2, std::string executable = "/opt/kestrow/kestrow");
 

@@ -219,7 +219,7 @@ TEST(BtnStartClick, AnErrorInsideTheCheckRestoresIdleAndLeavesTheHandler) {
         tree.file(numbered("", i));
     Form form;
     form.archive_check.during_check = [](const std::string& path, const engine::ProgressHook&) {
-        if (path.ends_with("/f7.lzh")) throw std::runtime_error("行を挿入できません");
+        if (file_name(path) == "f7.lzh") throw std::runtime_error("行を挿入できません");
     };
     form.controls.edtDir = tree.root();
     EXPECT_THROW(form.core.btnStartClick(Sender::btnStart), std::runtime_error);
@@ -244,7 +244,7 @@ TEST(BtnStartClick, ViewsThatFailToCatchUpAreReportedLaterAndTheWindowIsIdle) {
     tree.file("b.lzh");
     Form form;
     form.archive_check.during_check = [](const std::string& path, const engine::ProgressHook&) {
-        if (path.ends_with("/b.lzh")) throw std::runtime_error("行を挿入できません");
+        if (file_name(path) == "b.lzh") throw std::runtime_error("行を挿入できません");
     };
     form.controls.fail_show_lines = [&] { return !form.core.checking(); };
     form.controls.edtDir = tree.root();
@@ -558,8 +558,6 @@ TEST(Save1Click, OffersThePagesNameAndWritesThePageShownWhenTheDialogCloses) {
         form.core.Save1Click();
         const SaveFileRequest& request = form.dialogs.save_requests.back();
         EXPECT_EQ(request.file_name, names[static_cast<int>(page)]);
-        EXPECT_EQ(request.filters,
-                  (std::vector<FileFilter>{{"Text Files", "*.Txt"}, {"All Files", "*"}}));
         EXPECT_EQ(request.default_extension, "");
         std::string expected;
         for (const std::string& line : form.lines(page))
@@ -597,9 +595,6 @@ TEST(SbDelBatClick, WritesADeleteCommandPerNgLineAndOffersTheLastName) {
     form.core.sbDelBatClick();
     const SaveFileRequest& request = form.dialogs.save_requests.back();
     EXPECT_EQ(request.file_name, "LhaDel.bat");
-    EXPECT_EQ(request.filters,
-              (std::vector<FileFilter>{
-                  {"Batch Files", "*.Bat"}, {"Shell Scripts", "*.sh"}, {"All Files", "*"}}));
     EXPECT_EQ(request.default_extension, "bat");
     std::string expected;
     for (std::string path : ng) {
@@ -622,19 +617,34 @@ TEST(SbDelBatClick, WritesADeleteCommandPerNgLineAndOffersTheLastName) {
     EXPECT_EQ(form.dialogs.save_requests.back().file_name, tree.path("no/such/folder/LhaDel.bat"));
 }
 
-TEST(SaveDialogs, WindowsHostsOfferBatchFilesAndAllFilesAsStarDotStar) {
-    ScriptedArchiveCheck archive_check;
-    FakeControls controls;
-    FakeDialogs dialogs;
-    FormCore core(
-        controls, dialogs,
-        {archive_check, "C:\\kestrow.exe", {engine::no_lead_byte, engine::PathStyle::Windows}});
-    core.sbDelBatClick();
-    core.Save1Click();
-    EXPECT_EQ(dialogs.save_requests[0].filters,
-              (std::vector<FileFilter>{{"Batch Files", "*.Bat"}, {"All Files", "*.*"}}));
-    EXPECT_EQ(dialogs.save_requests[1].filters,
-              (std::vector<FileFilter>{{"Text Files", "*.Txt"}, {"All Files", "*.*"}}));
+// Where there is a POSIX shell the delete commands can also be a script;
+// "All Files" is "*.*" on Windows.
+TEST(SaveDialogs, TypeListsFollowTheHostsPathStyle) {
+    struct Case {
+        engine::PathStyle style;
+        std::vector<FileFilter> list_file;
+        std::vector<FileFilter> delete_file;
+    };
+    const Case cases[] = {
+        {engine::PathStyle::Posix,
+         {{"Text Files", "*.Txt"}, {"All Files", "*"}},
+         {{"Batch Files", "*.Bat"}, {"Shell Scripts", "*.sh"}, {"All Files", "*"}}},
+        {engine::PathStyle::Windows,
+         {{"Text Files", "*.Txt"}, {"All Files", "*.*"}},
+         {{"Batch Files", "*.Bat"}, {"All Files", "*.*"}}},
+    };
+    for (const Case& c : cases) {
+        ScriptedArchiveCheck archive_check;
+        FakeControls controls;
+        FakeDialogs dialogs;
+        FormCore core(controls, dialogs,
+                      {archive_check, "kestrow", {engine::no_lead_byte, c.style}});
+        core.Save1Click();
+        core.sbDelBatClick();
+        ASSERT_EQ(dialogs.save_requests.size(), 2u);
+        EXPECT_EQ(dialogs.save_requests[0].filters, c.list_file);
+        EXPECT_EQ(dialogs.save_requests[1].filters, c.delete_file);
+    }
 }
 
 TEST(HelpMenu, ContentsOpensTheHelpTextBesideTheProgramWhenThereIsOne) {
