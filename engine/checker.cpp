@@ -1,13 +1,12 @@
 #include "engine/checker.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 
 #include "engine/directory_scan.h"
 #include "engine/file_search.h"
+#include "platform/system_error_text.h"
 
 namespace kestrow::engine {
 
@@ -75,7 +74,8 @@ void Checker::SearchDir(const std::string& folder) {
             CheckJob job;
             job.to_check = false;
             job.from_scan = true;
-            job.trouble = Trouble{Trouble::Kind::Folder, folder, std::strerror(error)};
+            job.trouble =
+                Trouble{Trouble::Kind::Folder, folder, platform::system_error_text(error)};
             checker.hand_out(std::move(job));
         }
         Checker& checker;

@@ -13,7 +13,8 @@ struct FoundEntry {
     bool folder = false;  // a folder, or a link to one
 };
 
-// Which folder an open search lists, to recognise a folder reached twice.
+// Which folder an open search lists, to recognise a folder reached twice:
+// device and inode numbers, on Windows volume serial number and file ID.
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -35,15 +36,16 @@ public:
     bool is_open() const { return open_; }
     FolderIdentity identity() const { return identity_; }
 
-    // The next entry, "." and ".." and hidden entries included; false at the
+    // The next entry, "." and ".." and hidden (and system) entries included; false at the
     // end, and when the listing fails part-way (error() then tells why).
     bool next(FoundEntry& entry);
 
-    // The system's error number of the failed open or listing; 0 while none failed.
+    // The system's error number (errno; on Windows a GetLastError() code) of
+    // the failed open or listing; 0 while none failed.
     int error() const { return error_; }
 
 private:
-    void* dir_ = nullptr;  // nothing to list when null
+    void* dir_ = nullptr;  // the DIR* (on Windows the open search); nothing to list when null
     bool open_ = false;
     FolderIdentity identity_;
     int error_ = 0;

@@ -1,14 +1,15 @@
 // How the thread that records results waits for the workers that check
-// archives: workers write to a wake-up pipe, the recording thread waits for
-// the pipe to become readable in the way that suits it (poll, or the window's
-// event loop).
+// archives: workers write to a wake-up pipe (on Windows: set an event), the
+// recording thread waits for it in the way that suits it (poll or a wait
+// function, or the window's event loop).
 #pragma once
 
 #include <chrono>
 
 namespace kestrow::engine {
 
-// A pipe that any thread may write a wake-up into; it stays readable until drained.
+// A pipe that any thread may write a wake-up into; it stays readable until
+// drained. On Windows a manual-reset event, set until drained.
 class WakePipe {
 public:
     WakePipe();  // throws std::system_error when no pipe can be made
@@ -18,11 +19,22 @@ public:
 
     void wake();   // from any thread
     void drain();  // by the waiting thread, once it has woken
-    int read_fd() const { return read_fd_; }
+#ifdef _WIN32
+    void* event() const {
+        return event_;
+    }  // the event's HANDLE
+
+private:
+    void* event_ = nullptr;
+#else
+    int read_fd() const {
+        return read_fd_;
+    }
 
 private:
     int read_fd_ = -1;
     int write_fd_ = -1;
+#endif
 };
 
 class Pause {
@@ -33,7 +45,7 @@ public:
     virtual void wait(const WakePipe& wake, std::chrono::milliseconds timeout) = 0;
 };
 
-// Waits in poll(2): for threads without an event loop.
+// Waits in poll(2) (on Windows: WaitForSingleObject): for threads without an event loop.
 class PollPause final : public Pause {
 public:
     void wait(const WakePipe& wake, std::chrono::milliseconds timeout) override;

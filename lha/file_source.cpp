@@ -1,19 +1,15 @@
 #include "lha/file_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <system_error>
 
 namespace kestrow::lha {
 
-FileSource::FileSource(int fd, std::uint64_t size)
-    : fd_(fd),
-      buffer_size_(static_cast<std::size_t>(std::min<std::uint64_t>(size, kBufferSize))),
+FileSource::FileSource(ArchiveFile& file)
+    : file_(file),
+      buffer_size_(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kBufferSize))),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size_)) {
-    size_ = size;
+    size_ = file.size();
     window_ = cur_ = end_ = buffer_.get();
 }
 
@@ -27,10 +23,9 @@ void FileSource::fill(std::size_t n) {
     while (static_cast<std::size_t>(end_ - cur_) < n && read_error_.empty()) {
         std::uint8_t* free_space = buffer_.get() + (end_ - window_);
         const std::size_t room = buffer_size_ - static_cast<std::size_t>(end_ - window_);
-        const ssize_t got = ::pread(fd_, free_space, room, static_cast<off_t>(next_read_));
-        if (got < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t got = file_.read_at(next_read_, free_space, room);
         if (got < 0) {
-            read_error_ = std::error_code(errno, std::generic_category()).message();
+            read_error_ = file_.read_failure();
             break;
         }
         if (got == 0) break;

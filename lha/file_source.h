@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "lha/archive_file.h"
 #include "lha/byte_source.h"
 
 namespace kestrow::lha {
@@ -14,14 +15,14 @@ public:
     // costs more than reading into it).
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
-    // Reads from `fd` (not owned), whose size is `size`.
-    FileSource(int fd, std::uint64_t size);
+    // Reads from `file` (open; not owned).
+    explicit FileSource(ArchiveFile& file);
 
 private:
     void fill(std::size_t n) override;
     void restart_at(std::uint64_t offset) override;
 
-    int fd_;
+    ArchiveFile& file_;
     std::size_t buffer_size_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint64_t next_read_ = 0;  // file offset of the byte after end_

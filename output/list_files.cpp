@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/delete_commands.h"
+#include "output/file_text.h"
 #include "output/output_error.h"
 #include "output/replacing_file.h"
 
@@ -20,18 +21,30 @@ void refuse_unless_all(const std::vector<std::string>& lines, Test carries, Outp
     if (unsafe != lines.end()) throw OutputError(fault, *unsafe);
 }
 
+// Writes the text `make` makes of each of `lines` to `file`, in the character
+// set of `kind`. A line that set cannot carry is refused before anything is
+// written: every text is made once to look, and again to write, so that no
+// copy of a long list is held.
+template <class Make>
+void write_texts(const std::string& file, const std::vector<std::string>& lines, Make make,
+                 TextFile kind) {
+    for (const std::string& line : lines) {
+        if (!file_text(make(line), kind)) throw OutputError(OutputFault::NotInCodePage, line);
+    }
+    ReplacingFile out(file);
+    for (const std::string& line : lines)
+        out.write(*file_text(make(line), kind));
+    out.commit();
+}
+
 }  // namespace
 
 void write_list_file(const std::string& file, const std::vector<std::string>& lines) {
     refuse_unless_all(
         lines, [](const std::string& line) { return !holds_line_break(line); },
         OutputFault::LineBreakInLine);
-    ReplacingFile out(file);
-    for (const std::string& line : lines) {
-        out.write(line);
-        out.write("\r\n");
-    }
-    out.commit();
+    write_texts(
+        file, lines, [](const std::string& line) { return line + "\r\n"; }, TextFile::List);
 }
 
 void write_delete_file(const std::string& file, const std::vector<std::string>& paths) {
@@ -44,10 +57,7 @@ void write_delete_file(const std::string& file, const std::vector<std::string>& 
         return;
     }
     refuse_unless_all(paths, batch_can_carry, OutputFault::UnsafeBatchPath);
-    ReplacingFile out(file);
-    for (const std::string& path : paths)
-        out.write(batch_command(path));
-    out.commit();
+    write_texts(file, paths, batch_command, TextFile::Batch);
 }
 
 }  // namespace kestrow::output

@@ -1,14 +1,15 @@
 #include "output/output_error.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "platform/system_error_text.h"
 
 namespace kestrow::output {
 namespace {
 
 std::string message_for(OutputFault fault, const std::string& path, int error_number) {
     const std::string reason =
-        error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
+        error_number != 0 ? ": " + platform::system_error_text(error_number) : std::string();
     switch (fault) {
         case OutputFault::Create:
             return "cannot create " + quoted_for_message(path) + reason;
@@ -21,6 +22,10 @@ std::string message_for(OutputFault fault, const std::string& path, int error_nu
             return "cannot write a delete command for " + quoted_for_message(path) +
                    ": a batch file cannot carry a double quotation mark or a line break "
                    "literally (a .sh script can)";
+        case OutputFault::NotInCodePage:
+            return "cannot save " + quoted_for_message(path) +
+                   ": the system's code page, in which the file is written, has no form for "
+                   "some of its characters (written otherwise, it would name another file)";
     }
     return "cannot write " + quoted_for_message(path);
 }

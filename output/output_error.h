@@ -11,6 +11,7 @@ enum class OutputFault {
     Write,            // writing its content failed
     LineBreakInLine,  // a list line holds CR or LF and would read back as two lines
     UnsafeBatchPath,  // a path a quoted batch command cannot carry literally
+    NotInCodePage,    // a line the file's code page has no form for (Windows)
 };
 
 // The message (what()) is for a console user; a window words its own text
@@ -18,7 +19,8 @@ enum class OutputFault {
 class OutputError : public std::runtime_error {
 public:
     // `path` is the file for Create and Write, the offending list line otherwise;
-    // `error_number` is the system's errno, or 0.
+    // `error_number` is the system's error number (errno; on Windows a
+    // GetLastError() code), or 0.
     OutputError(OutputFault fault, std::string path, int error_number = 0);
 
     OutputFault fault() const { return fault_; }

@@ -2,6 +2,7 @@
 // either replaced by the complete new content or left as it was.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,10 @@ namespace kestrow::output {
 
 class ReplacingFile {
 public:
-    // Starts a new content for `target` (a link is followed, so the file it
-    // names is replaced). An existing target must be a regular file the
-    // process may write; it keeps its permissions. Throws OutputError (Create),
-    // naming `target`.
+    // Starts a new content for `target` (on POSIX systems a link is followed,
+    // so the file it names is replaced). An existing target must be a regular
+    // file the process may write; it keeps its permissions. Throws OutputError
+    // (Create), naming `target`.
     explicit ReplacingFile(std::string target);
     // Without commit(), the new content is thrown away and the target stays as it was.
     ~ReplacingFile();
@@ -28,12 +29,13 @@ public:
 
 private:
     void flush_buffer();
+    void write_out(std::string_view bytes);  // to the temporary file
     void discard() noexcept;
 
     std::string target_;    // as given, for messages
     std::string replaced_;  // the file that is replaced (the target, links followed)
     std::string temporary_;
-    int fd_ = -1;
+    std::intptr_t file_ = -1;  // the temporary file's descriptor (Windows: HANDLE) while open
     std::string buffer_;
 };
 

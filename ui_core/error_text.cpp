@@ -29,6 +29,9 @@ std::string output_error_text(const output::OutputError& error) {
             return with_path("ﾊﾟｽ ", error.path(),
                              " は \" か改行を含むため、ﾊﾞｯﾁﾌｧｲﾙに書けません。"
                              "名前を .sh で終えるとｼｪﾙｽｸﾘﾌﾟﾄとして保存できます。");
+        case output::OutputFault::NotInCodePage:
+            return with_path("ﾊﾟｽ ", error.path(),
+                             " はｼｽﾃﾑのｺｰﾄﾞﾍﾟｰｼﾞにない文字を含むため、ﾌｧｲﾙに書けません");
     }
     return error.what();
 }

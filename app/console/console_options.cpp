@@ -140,6 +140,11 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
                 options.del_bat = optarg;
                 break;
             case ':':
+                // The BSD getopt_long (MinGW's) answers so too for a value
+                // given to a long option that takes none.
+                if (last.starts_with("--") && last.find('=') != std::string::npos) {
+                    throw refused(last, optopt);
+                }
                 throw UsageError("option " + option_name(optopt, last) + " needs a value");
             default:
                 throw refused(last, optopt);
@@ -185,7 +190,14 @@ std::string help_text() {
            "the folder of every FILE is checked before the scan. An empty PATH is not found.\n"
            "Ctrl-C stops the check: what was decided is printed and saved (again: at once).\n"
            "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
-           "2 usage or other error, 130 interrupted.\n";
+           "2 usage or other error, 130 interrupted.\n"
+#ifdef _WIN32
+           "\n"
+           "On a console every name shows; redirected, the output is UTF-8. List files\n"
+           "are written in the ANSI code page, a batch file in the console's code page;\n"
+           "a path the code page cannot carry is refused, naming the path.\n"
+#endif
+        ;
 }
 
 }  // namespace kestrow::console

@@ -4,8 +4,10 @@
 #include "app/console/console_options.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -190,7 +192,9 @@ TEST(ConsoleRun, FolderPathsAreScannedAsGivenAndFilesExpanded) {
     const CurrentFolder here(tree.root());
     RecordingArchiveCheck archive;
     const Outcome flat = run({"--no-subdirs", "sub", "sub/z.txt"}, archive);
-    EXPECT_EQ(flat.out, "sub/x.lzh: OK\n" + tree.path("sub/z.txt") + ": OK\n");
+    const char separator = engine::separator(engine::testing::kTreeRules.style);
+    EXPECT_EQ(flat.out, "sub" + std::string(1, separator) + "x.lzh: OK\n" + tree.path("sub/z.txt") +
+                            ": OK\n");
     EXPECT_EQ(flat.status, 0);
 }
 
@@ -215,6 +219,7 @@ TEST(ConsoleRun, NgWithoutReasonAndFolderNamedAsFile) {
     EXPECT_EQ(result.out, tree.path("x.lzh") + ": NG\n");
 }
 
+#ifndef _WIN32  // no name holds a line break on Windows
 TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     TempTree tree;
     tree.file("two\nlines.lzh");
@@ -229,6 +234,7 @@ TEST(ConsoleRun, PathWithLineBreakStaysOnOneEscapedLine) {
     // The archive test still gets the path as it is.
     EXPECT_EQ(archive.paths().front(), tree.path("two\nlines.lzh"));
 }
+#endif
 
 TEST(ConsoleRun, UsageHelpAndVersion) {
     RecordingArchiveCheck archive;
@@ -331,6 +337,7 @@ TEST(ConsoleRun, StopRequestEndsTheCheckWithWhatWasDecided) {
     }
 }
 
+#ifndef _WIN32
 // Lowers the soft limit on open files so that only `room` more handles can be
 // opened, and puts it back when it goes.
 class FewHandles {
@@ -470,6 +477,7 @@ TEST(ConsoleRun, RunningOutOfHandlesIsAnErrorOfTheRunNeverNg) {
         << result.err;
     EXPECT_NE(result.err.find("0 checked: 0 OK, 0 NG"), std::string::npos) << result.err;
 }
+#endif
 
 }  // namespace
 }  // namespace kestrow::console

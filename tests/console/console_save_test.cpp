@@ -1,7 +1,9 @@
 // kestrow-check's list files and delete batch, on real files.
 #include "app/console/console_run.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,7 @@ TEST(ConsoleSave, ListsAndDeleteFilesAsTheWindowWritesThem) {
               "#!/bin/sh\nrm -f -- '" + tree.path("in/it'\\''s bad.lzh'\n"));
 }
 
+#ifndef _WIN32
 // A relative folder gives relative lines, but the delete commands name the
 // archives checked, wherever the script is run from.
 TEST(ConsoleSave, DeleteFilesOfARelativeFolderNameAbsolutePaths) {
@@ -135,6 +138,7 @@ TEST(ConsoleSave, FileThatCannotBeWrittenIsAnErrorAndOldFilesStay) {
     EXPECT_EQ(content_of(tree.path("del.bat")), "old\r\n");
     EXPECT_EQ(content_of(tree.path("ng.txt")), tree.path("in/say \"x\" bad.lzh\r\n"));
 }
+#endif
 
 }  // namespace
 }  // namespace kestrow::console

@@ -19,7 +19,7 @@ namespace kestrow::engine {
 namespace {
 
 using testing::FixedSettings;
-using testing::kPosix;
+using testing::kTreeRules;
 using testing::Lines;
 using testing::RecordingArchiveCheck;
 using testing::TempTree;
@@ -55,7 +55,7 @@ Lines scan_order(const TempTree& tree) {
     FixedSettings settings;
     ResultLists lists;
     ListRecorder recorder(lists);
-    Checker checker(recorder, archive, settings, kPosix, 1);
+    Checker checker(recorder, archive, settings, kTreeRules, 1);
     checker.SearchDir(tree.root());
     checker.finish();
     return lists.lines(ListId::All);
@@ -74,7 +74,7 @@ TEST(CheckRunner, ResultsComeInScanOrderForAnyNumberOfWorkers) {
         SCOPED_TRACE(workers);
         Checked run;
         {
-            Checker checker(run.recorder, run.archive, run.settings, kPosix, workers);
+            Checker checker(run.recorder, run.archive, run.settings, kTreeRules, workers);
             checker.SearchDir(tree.root());
             checker.CheckFile(tree.path("gone.lzh"));
             checker.CheckFile(tree.path("f3.lzh"));
@@ -116,7 +116,7 @@ TEST(CheckRunner, ScansOnlyALookAheadBeyondTheOldestUnfinishedCheck) {
     ListRecorder recorder(lists);
     constexpr unsigned kWorkers = 2;
     {
-        Checker checker(recorder, archive, settings, kPosix, kWorkers);
+        Checker checker(recorder, archive, settings, kTreeRules, kWorkers);
         checker.SearchDir(tree.root());
         checker.finish();
     }
@@ -141,7 +141,7 @@ TEST(CheckRunner, StopGivesTheListsOfAOneAtATimeCheckStoppedThere) {
             Checked run;
             run.settings.abort = [&] { return run.lists.size(ListId::All) >= k; };
             {
-                Checker checker(run.recorder, run.archive, run.settings, kPosix, workers);
+                Checker checker(run.recorder, run.archive, run.settings, kTreeRules, workers);
                 checker.SearchDir(tree.root());
                 checker.finish();
             }
@@ -171,7 +171,7 @@ TEST(CheckRunner, AnErrorInAWorkerReachesTheCallerOnceAndLeavesNothingBehind) {
             if (fail && path == order[4]) throw std::bad_alloc();
             return uneven_answer(path);
         });
-        Checker checker(recorder, archive, settings, kPosix, workers);
+        Checker checker(recorder, archive, settings, kTreeRules, workers);
         int errors = 0;
         try {
             checker.SearchDir(tree.root());
@@ -214,7 +214,7 @@ TEST(CheckRunner, AbandonEndsRunningChecksAtOnce) {
     bool closed = false;
     FixedSettings settings;
     settings.abort = [&] { return closed; };
-    Checker checker(recorder, endless, settings, kPosix, 2);
+    Checker checker(recorder, endless, settings, kTreeRules, 2);
     checker.set_idle_hook([&] {
         if (endless_checks.load() < 2) return;
         closed = true;

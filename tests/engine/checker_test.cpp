@@ -20,6 +20,7 @@ namespace {
 using testing::CurrentFolder;
 using testing::FixedSettings;
 using testing::kPosix;
+using testing::kTreeRules;
 using testing::Lines;
 using testing::RecordingArchiveCheck;
 using testing::TempTree;
@@ -35,14 +36,18 @@ TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
     TempTree tree;
     tree.file("a.lzh");
     tree.file("bad.txt");
-    tree.file("star*.lzh");
+#ifndef _WIN32
+    tree.file("star*.lzh");  // a name Windows does not allow
+#endif
     tree.folder("sub");
     const NamedCase cases[] = {
         {"a.lzh", "a.lzh", true, ListId::Ok},
         {"sub/../a.lzh", "a.lzh", true, ListId::Ok},
         {"./sub/./../a.lzh", "a.lzh", true, ListId::Ok},
-        {"bad.txt", "bad.txt", true, ListId::Ng},      // any extension is tested
+        {"bad.txt", "bad.txt", true, ListId::Ng},  // any extension is tested
+#ifndef _WIN32
         {"star*.lzh", "star*.lzh", true, ListId::Ok},  // '*' is an ordinary byte here
+#endif
         {"*.lzh", "*.lzh:Not Found", false, ListId::All},
         {"sub", "sub:Not Found", false, ListId::All},
         {"missing.lzh", "missing.lzh:Not Found", false, ListId::All},
@@ -56,7 +61,7 @@ TEST(CheckFile, RecordsTheExpandedPathOrNotFound) {
         ListRecorder recorder(lists);
         RecordingArchiveCheck archive;
         FixedSettings settings;
-        Checker checker(recorder, archive, settings, kPosix);
+        Checker checker(recorder, archive, settings, kTreeRules);
         checker.CheckFile(c.argument);
         checker.finish();
 
@@ -81,7 +86,7 @@ TEST(CheckFile, AbsolutePathAndRepeatedChecksAreRecordedEachTime) {
     ListRecorder recorder(lists);
     RecordingArchiveCheck archive;
     FixedSettings settings;
-    Checker checker(recorder, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kTreeRules);
     checker.CheckFile(tree.path("a.lzh"));
     checker.CheckFile(tree.path("a.lzh"));
     checker.finish();
@@ -212,6 +217,7 @@ TEST(Checker, IdleHookRunsWhileWaitingForTheWorkers) {
     EXPECT_GE(idle_calls, 3);
 }
 
+#ifndef _WIN32  // Windows does not remove a process's current folder
 // The current folder removed under the program: a relative path cannot be
 // expanded, names nothing, and is told as not found as it was given.
 TEST(CheckFile, RelativePathInARemovedCurrentFolderIsNotFound) {
@@ -232,6 +238,7 @@ TEST(CheckFile, RelativePathInARemovedCurrentFolderIsNotFound) {
     EXPECT_EQ(lists.lines(ListId::All), (Lines{"a.lzh:Not Found", "../x/b.lzh:Not Found"}));
     EXPECT_TRUE(archive.paths().empty());
 }
+#endif
 
 }  // namespace
 }  // namespace kestrow::engine

@@ -1,9 +1,11 @@
 // SearchDir over real temporary folder trees.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ namespace {
 
 using testing::CurrentFolder;
 using testing::FixedSettings;
-using testing::kPosix;
+using testing::kTreeRules;
 using testing::Lines;
 using testing::RecordingArchiveCheck;
 using testing::TempTree;
@@ -63,7 +65,7 @@ struct Scan {
     explicit Scan(RecordingArchiveCheck::Answer answer) : archive(std::move(answer)) {}
 
     void run(const std::string& folder) {
-        Checker checker(events, archive, settings, kPosix);
+        Checker checker(events, archive, settings, kTreeRules);
         checker.SearchDir(folder);
         checker.finish();
         matched = checker.files_matched();
@@ -73,11 +75,14 @@ struct Scan {
 };
 
 void make_mixed_tree(const TempTree& tree) {
-    for (const char* name : {"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", "readme.txt", "noext",
-                             ".hidden.lzh", "arc.lzh.bak", "x.lha", "odd.lz?", "sub/inner.lzh",
-                             "sub/deeper/deep.LZH", "sub/deeper/notes.txt"}) {
+    for (const char* name :
+         {"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", "readme.txt", "noext", ".hidden.lzh",
+          "arc.lzh.bak", "x.lha", "sub/inner.lzh", "sub/deeper/deep.LZH", "sub/deeper/notes.txt"}) {
         tree.file(name);
     }
+#ifndef _WIN32
+    tree.file("odd.lz?");  // a name Windows does not allow
+#endif
 }
 
 struct MaskCase {
@@ -90,22 +95,34 @@ TEST(SearchDir, MaskAndSubFolderSwitchChooseTheFiles) {
     const Lines lzh_top{"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", ".hidden.lzh"};
     Lines lzh_all = lzh_top;
     lzh_all.insert(lzh_all.end(), {"sub/inner.lzh", "sub/deeper/deep.LZH"});
+    Lines every = {"top.lzh",
+                   "TOP2.LZH",
+                   "mixed.Lzh",
+                   "bad.lzh",
+                   "readme.txt",
+                   "noext",
+                   ".hidden.lzh",
+                   "arc.lzh.bak",
+                   "x.lha",
+                   "odd.lz?",
+                   "sub/inner.lzh",
+                   "sub/deeper/deep.LZH",
+                   "sub/deeper/notes.txt"};
+#ifdef _WIN32
+    std::erase(every, "odd.lz?");
+#endif
     const MaskCase cases[] = {
-        {"*.lzh", true, lzh_all},
-        {"ABC*.LZH", true, lzh_all},
-        {"x.Lzh", true, lzh_all},
-        {"*.lzh", false, lzh_top},
-        {"*.*",
-         true,
-         {"top.lzh", "TOP2.LZH", "mixed.Lzh", "bad.lzh", "readme.txt", "noext", ".hidden.lzh",
-          "arc.lzh.bak", "x.lha", "odd.lz?", "sub/inner.lzh", "sub/deeper/deep.LZH",
-          "sub/deeper/notes.txt"}},
-        {"*", true, {"noext"}},
-        {"", true, {"noext"}},
-        {"*.lzh;*.lha", true, {"x.lha"}},
-        // Wildcards in the filter are plain characters: only a name with a
-        // literal '?' matches (a name Windows would not allow at all).
+        {"*.lzh", true, lzh_all},     {"ABC*.LZH", true, lzh_all},
+        {"x.Lzh", true, lzh_all},     {"*.lzh", false, lzh_top},
+        {"*.*", true, every},         {"*", true, {"noext"}},
+        {"", true, {"noext"}},        {"*.lzh;*.lha", true, {"x.lha"}},
+    // Wildcards in the filter are plain characters: only a name with a
+    // literal '?' matches (a name Windows would not allow at all).
+#ifndef _WIN32
         {"*.lz?", true, {"odd.lz?"}},
+#else
+        {"*.lz?", true, {}},
+#endif
         {"*.arj", true, {}},
     };
     TempTree tree;
@@ -189,7 +206,7 @@ TEST(SearchDir, ReadsEachSettingAtItsMoment) {
     ListRecorder recorder(lists);
     RecordingArchiveCheck archive;
     CountingSettings settings;
-    Checker checker(recorder, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kTreeRules);
     checker.SearchDir(tree.root());
     checker.finish();
     EXPECT_EQ(lists.size(ListId::All), 2u);
@@ -201,6 +218,7 @@ TEST(SearchDir, ReadsEachSettingAtItsMoment) {
     EXPECT_EQ(settings.stop_reads, 13 + 2);
 }
 
+#ifndef _WIN32
 TEST(SearchDir, RelativeAndSeparatorEndedFoldersGiveSinglySeparatedPaths) {
     TempTree tree;
     tree.file("sub/inner.lzh");
@@ -266,7 +284,7 @@ TEST(SearchDir, FolderThatCannotBeOpenedForWantOfHandlesIsTold) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     {
-        Checker checker(scan.events, scan.archive, scan.settings, kPosix);
+        Checker checker(scan.events, scan.archive, scan.settings, kTreeRules);
         // Room for the start folder and "a", none for "a/b".
         const int lowest_free = dup(0);
         ASSERT_GE(lowest_free, 0);
@@ -304,6 +322,7 @@ TEST(SearchDir, FolderWithoutReadPermissionIsTold) {
     EXPECT_EQ(*seen, "ALL " + tree.path("open/a.lzh") + "\ntrouble " + tree.path("closed") +
                          ": Permission denied\n");
 }
+#endif
 
 TEST(SearchDir, StopEndsTheWalkAfterTheEntryBeingTestedAtAnyDepth) {
     TempTree tree;
@@ -324,6 +343,7 @@ TEST(SearchDir, StopEndsTheWalkAfterTheEntryBeingTestedAtAnyDepth) {
     }
 }
 
+#ifndef _WIN32
 TEST(SearchDir, LinksToFoldersAreEnteredButNeverInACycle) {
     TempTree tree;
     tree.file("a/x.lzh");
@@ -455,6 +475,7 @@ TEST(SearchDir, FolderThatCannotBeListedIsPassedOverAndTold) {
             << scan.events.troubles[0];
     }
 }
+#endif
 
 TEST(SearchDir, ProgramErrorsLeaveWithEverySearchClosed) {
     TempTree tree;
@@ -473,7 +494,7 @@ TEST(SearchDir, IdleHookRunsWhileScanning) {
     ListRecorder recorder(lists);
     RecordingArchiveCheck archive;
     FixedSettings settings;
-    Checker checker(recorder, archive, settings, kPosix);
+    Checker checker(recorder, archive, settings, kTreeRules);
     int idle_calls = 0;
     checker.set_idle_hook([&] { ++idle_calls; });
     checker.SearchDir(tree.root());

@@ -89,9 +89,16 @@ TEST(LhaArchiveCheck, ExceptionFromTheHookReachesTheCaller) {
 
 TEST(LhaArchiveCheck, RealCheckNeverOpensADevice) {
     LhaArchiveCheck check;
+#ifdef _WIN32
+    // The system's words, in the system's language.
+    EXPECT_TRUE(answer_of(check).starts_with("trouble: ")) << answer_of(check);
+    const char* device = "NUL";
+#else
     EXPECT_EQ(answer_of(check), "trouble: No such file or directory");
+    const char* device = "/dev/zero";
+#endif
     try {
-        check.check("/dev/zero", {});
+        check.check(device, {});
         ADD_FAILURE() << "a device was given a verdict";
     } catch (const CheckTrouble& trouble) {
         EXPECT_STREQ(trouble.what(), "not a regular file");

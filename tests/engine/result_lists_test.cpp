@@ -29,13 +29,13 @@ TEST(ResultLists, KeepsLinesAsBytesInOrderWithReasonsForNgAndAll) {
     ResultLists lists;
     const std::string odd = "/d/\x95\x5C\xff.lzh";
     lists.append(ListId::All, odd);
-    lists.append(ListId::Ng, odd, {"CRC mismatch"});
+    lists.append(ListId::Ng, odd, {"CRC mismatch", {}});
     lists.append(ListId::All, "/d/b.lzh");
-    lists.append(ListId::Ok, "/d/b.lzh", {"ignored"});
-    lists.append(ListId::All, "/d/c.lzh", {"not checked: Permission denied"});
+    lists.append(ListId::Ok, "/d/b.lzh", {"ignored", {}});
+    lists.append(ListId::All, "/d/c.lzh", {"not checked: Permission denied", {}});
     lists.append(ListId::All, "/d/b.lzh");
     lists.append(ListId::Ng, "/d/b.lzh");
-    lists.append(ListId::All, "/d/d.lzh", {"not checked: not a regular file"});
+    lists.append(ListId::All, "/d/d.lzh", {"not checked: not a regular file", {}});
 
     EXPECT_EQ(lists.lines(ListId::All),
               (std::vector<std::string>{odd, "/d/b.lzh", "/d/c.lzh", "/d/b.lzh", "/d/d.lzh"}));
@@ -56,7 +56,7 @@ TEST(ResultLists, TellsObserversAroundEachAppendAndClearInListOrder) {
     EventLog log(lists);
     lists.add_observer(&log);
     lists.append(ListId::All, "a");
-    lists.append(ListId::Ng, "a", {"bad"});
+    lists.append(ListId::Ng, "a", {"bad", {}});
     lists.clear();
     EXPECT_EQ(log.events, (std::vector<std::string>{
                               "about_to_append 0 0 size 0",
@@ -95,8 +95,8 @@ TEST(ResultLists, NgAbsolutePathsFollowTheNgListAndItsNotes) {
 TEST(ResultLists, ClearDropsReasonsWithTheirLines) {
     ResultLists lists;
     for (int i = 0; i < 100; ++i) {
-        lists.append(ListId::Ng, std::to_string(i), {"r"});
-        lists.append(ListId::All, std::to_string(i), {"r"});
+        lists.append(ListId::Ng, std::to_string(i), {"r", {}});
+        lists.append(ListId::All, std::to_string(i), {"r", {}});
     }
     lists.clear();
     lists.append(ListId::Ng, "x");

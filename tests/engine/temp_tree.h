@@ -14,6 +14,11 @@
 
 namespace kestrow::engine::testing {
 
+// `path` (held in UTF-8 on Windows, as the program holds paths) for the
+// standard library's file functions, and back.
+std::filesystem::path native_path(const std::string& path);
+std::string held_path(const std::filesystem::path& path);
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempTree {
 public:
@@ -24,7 +29,8 @@ public:
 
     // The folder's path, without a trailing separator.
     const std::string& root() const { return root_; }
-    std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+    // `relative` ('/' between names) below the folder, with the system's separators.
+    std::string path(const std::string& relative) const;
 
     // Creates the file (and the folders above it) holding `content`.
     void file(const std::string& relative, const std::string& content = "data") const;
@@ -39,7 +45,7 @@ private:
 // The whole content of the file at `path`; empty when it cannot be read.
 std::string content_of(const std::string& path);
 
-// Number of file descriptors the process holds open.
+// Number of file descriptors (on Windows: handles) the process holds open.
 int open_descriptor_count();
 
 // Runs the current folder as `folder` while it lives.
@@ -83,6 +89,14 @@ struct FixedSettings final : CheckSettings {
 
 // Single-byte characters and '/' between names.
 inline const TextRules kPosix{no_lead_byte, PathStyle::Posix};
+
+// The rules of the paths a TempTree gives: the system's separators, and
+// characters of one byte or UTF-8.
+#ifdef _WIN32
+inline const TextRules kTreeRules{no_lead_byte, PathStyle::Windows};
+#else
+inline const TextRules kTreeRules = kPosix;
+#endif
 
 // The lines of a result list, or paths in the order they were met.
 using Lines = std::vector<std::string>;

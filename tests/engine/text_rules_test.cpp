@@ -214,7 +214,16 @@ TEST(HostTextRules, RecognisesShiftJisCharacterSets) {
     for (const char* name : {"UTF-8", "ANSI_X3.4-1968", "EUC-JP", "ISO-8859-1", ""}) {
         EXPECT_FALSE(is_shift_jis_codeset(name)) << name;
     }
+}
+
+TEST(HostTextRules, PathStyleOfTheSystem) {
+#ifdef _WIN32
+    // Paths are held in UTF-8: no lead bytes.
+    EXPECT_EQ(host_text_rules().style, PathStyle::Windows);
+    EXPECT_EQ(host_text_rules().lead_byte, &no_lead_byte);
+#else
     EXPECT_EQ(host_text_rules().style, PathStyle::Posix);
+#endif
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void replay_folder(const fs::path& folder) {
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
 
         const Verdict in_memory = check_buffer(bytes);
-        const Verdict from_file = check_file(path.c_str());
+        const Verdict from_file = check_file(path.string().c_str());
         EXPECT_EQ(from_file.sound(), in_memory.sound());
         EXPECT_EQ(from_file.reason, in_memory.reason);
     }

@@ -1,8 +1,10 @@
 // Sound archives of every header level and layout, and how the check is called.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -278,6 +280,7 @@ std::string outcome(const Verdict& v) {
     return "?";
 }
 
+#ifndef _WIN32
 // What cannot be opened says nothing about an archive: it is never damaged.
 // An empty file has been read: it holds no archive.
 TEST(Archive, FileErrors) {
@@ -384,6 +387,28 @@ TEST(Archive, RunningOutOfFileHandlesIsUnopened) {
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(outcome(verdict), "unopened: Too many open files");
 }
+#else
+// What cannot be opened says nothing about an archive: folders, devices
+// (never opened) and missing files are unopened. An empty file is damaged.
+TEST(Archive, FileErrors) {
+    const auto folder = std::filesystem::temp_directory_path();
+    TempFile empty(Bytes{}, "empty.lzh");
+    const struct {
+        std::string path;
+        const char* outcome;
+    } cases[] = {
+        {folder.string(), "unopened: is a folder"},
+        {"NUL", "unopened: not a regular file"},
+        {folder.string() + "\\COM1", "unopened: not a regular file"},
+        {"", "unopened: no file name"},
+        {empty.path(), "damaged: empty file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(check_file(c.path.c_str())), c.outcome) << c.path;
+    const Verdict missing = check_file((folder / "kestrow-missing" / "a.lzh").string().c_str());
+    EXPECT_EQ(missing.kind, Verdict::Kind::unopened) << missing.reason;
+}
+#endif
 
 TEST(Archive, CEntryPoint) {
     TempFile good(build_archive({stored(2, "a.txt", sample_data(10))}).bytes, "good.lzh");

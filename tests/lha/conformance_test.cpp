@@ -27,7 +27,7 @@ TEST(Conformance, EveryCorpusFileGetsItsVerdict) {
     std::ostringstream failures, gap_report;
     for (const auto& [file, expect, line] : testing::read_manifest(corpus)) {
         ASSERT_TRUE(expect == "OK" || expect == "NG") << line;
-        const Verdict v = check_file((corpus / file).c_str());
+        const Verdict v = check_file((corpus / file).string().c_str());
         ++checked;
         const bool right = v.sound() == (expect == "OK");
         if (kKnownGaps.count(file)) {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(RealArchives, LongPmarcMember,
                          ::testing::Values(RealMember{"pmarc2/long.pma", "-pm2-", decode_pm2}));
 
 TEST(Pm1LiteralCodes, EachOfThe32CodesDecodesItsMember) {
-    const std::filesystem::path archive = std::filesystem::path(KESTROW_CORPUS_DIR) / kPm1Archive;
+    const std::string archive = std::string(KESTROW_CORPUS_DIR) + "/" + kPm1Archive;
     if (!std::filesystem::exists(archive))
         GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
                         " (set KESTROW_CORPUS_DIR)";

@@ -1,8 +1,12 @@
 // The list file and delete file writers on real files, failed writes included.
 #include "output/list_files.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#else
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,9 @@
 
 #include "output/output_error.h"
 #include "tests/engine/temp_tree.h"
+#ifdef _WIN32
+#include "platform/wide_text.h"
+#endif
 
 namespace kestrow::output {
 namespace {
@@ -60,7 +67,12 @@ TEST(ListFiles, EveryLineAsHeldThenCrLf) {
         {{"/d/a.lzh"}, "/d/a.lzh\r\n"},
         {{"/d/a.lzh", "/d/gone.lzh:Not Found", "/d/b.lzh"},
          "/d/a.lzh\r\n/d/gone.lzh:Not Found\r\n/d/b.lzh\r\n"},
+#ifndef _WIN32
         {{"/d/\x83\x5C\x8C\x9F.lzh", ""}, "/d/\x83\x5C\x8C\x9F.lzh\r\n\r\n"},  // not UTF-8
+#else
+        // Held in UTF-8, written in the ANSI code page (932 in the tests).
+        {{"/d/\xE3\x82\xBD\xE6\xA4\x9C.lzh", ""}, "/d/\x83\x5C\x8C\x9F.lzh\r\n\r\n"},
+#endif
     };
     for (const Case& c : cases) {
         write_list_file(tree.path("list.txt"), c.lines);
@@ -122,6 +134,7 @@ TEST(ListFiles, UnsafeLinesAreRefusedBeforeAnythingIsWritten) {
               "#!/bin/sh\nrm -f -- '/d/say \"x\".lzh'\nrm -f -- '/d/two\nlines.lzh'\n");
 }
 
+#ifndef _WIN32
 // Lets the process write files of at most `bytes` bytes while it lives; a
 // longer write fails with EFBIG instead of raising SIGXFSZ.
 class FileSizeLimit {
@@ -165,6 +178,8 @@ TEST(ListFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(content_of(tree.path("LhaList.Txt")), "new\r\n");
 }
 
+#endif
+
 TEST(ListFiles, FileThatCannotBeCreatedNamesItsPath) {
     TempTree tree;
     tree.folder("folder");
@@ -174,10 +189,17 @@ TEST(ListFiles, FileThatCannotBeCreatedNamesItsPath) {
         int error_number;
     };
     const Case cases[] = {
+#ifndef _WIN32
         {tree.path("missing/LhaNG.Txt"), ENOENT},
         {tree.path("folder"), EISDIR},
         {tree.path("folder/"), EISDIR},
         {tree.path("file/x.txt"), ENOTDIR},
+#else
+        {tree.path("missing/LhaNG.Txt"), ERROR_PATH_NOT_FOUND},
+        {tree.path("folder"), ERROR_ACCESS_DENIED},
+        {tree.path("folder/"), ERROR_INVALID_NAME},
+        {tree.path("file/x.txt"), ERROR_PATH_NOT_FOUND},
+#endif
     };
     for (const Case& c : cases) {
         const OutputError error =
@@ -191,6 +213,7 @@ TEST(ListFiles, FileThatCannotBeCreatedNamesItsPath) {
     EXPECT_TRUE(fs::is_empty(tree.path("folder")));
 }
 
+#ifndef _WIN32
 TEST(ListFiles, ReplacedFileKeepsItsPermissionsAndLinksAreFollowed) {
     TempTree tree;
     tree.file("kept.txt", "old");
@@ -209,6 +232,20 @@ TEST(ListFiles, ReplacedFileKeepsItsPermissionsAndLinksAreFollowed) {
     EXPECT_TRUE(fs::is_symlink(tree.path("link.txt")));
     EXPECT_EQ(content_of(tree.path("real.txt")), "through the link\r\n");
 }
+#else
+TEST(ListFiles, AReadOnlyFileIsNotReplaced) {
+    TempTree tree;
+    tree.file("kept.txt", "old");
+    const std::wstring kept = platform::widen(tree.path("kept.txt"));
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    const OutputError error =
+        failure_of([&] { write_list_file(tree.path("kept.txt"), {"new"}); }, OutputFault::Create);
+    EXPECT_EQ(error.error_number(), ERROR_ACCESS_DENIED);
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(content_of(tree.path("kept.txt")), "old");
+    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"kept.txt"});
+}
+#endif
 
 }  // namespace
 }  // namespace kestrow::output

@@ -42,6 +42,9 @@ TEST(ErrorText, TheMessageInTheWindowsWordsEndingInOnePeriod) {
          std::make_exception_ptr(OutputError(OutputFault::UnsafeBatchPath, "/a\"b.lzh")),
          "ﾊﾟｽ /a\"b.lzh は \" か改行を含むため、ﾊﾞｯﾁﾌｧｲﾙに書けません。"
          "名前を .sh で終えるとｼｪﾙｽｸﾘﾌﾟﾄとして保存できます。"},
+        {"path the code page cannot carry",
+         std::make_exception_ptr(OutputError(OutputFault::NotInCodePage, "/a/b.lzh")),
+         "ﾊﾟｽ /a/b.lzh はｼｽﾃﾑのｺｰﾄﾞﾍﾟｰｼﾞにない文字を含むため、ﾌｧｲﾙに書けません."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(error_text(c.error), c.text) << c.what;
