@@ -27,15 +27,6 @@ namespace {
 
 using namespace kestrow::lha;
 
-class MemoryInput final : public CompressedInput {
-public:
-    explicit MemoryInput(std::span<const std::uint8_t> data) : data_(data) {}
-    std::span<const std::uint8_t> next_chunk() override { return std::exchange(data_, {}); }
-
-private:
-    std::span<const std::uint8_t> data_;
-};
-
 struct Member {
     DecodeFunction decode;
     std::span<const std::uint8_t> data;
@@ -71,7 +62,7 @@ Archive load(const std::string& path) {
 void decode_archive(benchmark::State& state, const Archive& archive) {
     for (auto _ : state) {
         for (const Member& member : archive.members) {
-            MemoryInput in(member.data);
+            WholeInput in(member.data);
             DecodedOutput out;
             const DecodeResult result = member.decode(in, member.original_size, out);
             if (!result.ok() || out.crc() != member.crc) {

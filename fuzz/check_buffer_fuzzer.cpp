@@ -26,15 +26,6 @@ using namespace kestrow::lha;
 // table updates, small enough to keep each input fast.
 constexpr std::uint64_t kOriginalSize = 64 * 1024;
 
-class WholeInput final : public CompressedInput {
-public:
-    explicit WholeInput(std::span<const std::uint8_t> data) : data_(data) {}
-    std::span<const std::uint8_t> next_chunk() override { return std::exchange(data_, {}); }
-
-private:
-    std::span<const std::uint8_t> data_;
-};
-
 const std::vector<MethodId>& compressed_methods() {
     static const std::vector<MethodId> ids = [] {
         std::vector<MethodId> list;

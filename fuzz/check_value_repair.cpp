@@ -97,15 +97,6 @@ std::optional<HeaderPlace> place_of(std::span<const std::uint8_t> b, std::size_t
     return place;
 }
 
-class SpanInput final : public CompressedInput {
-public:
-    explicit SpanInput(std::span<const std::uint8_t> data) : data_(data) {}
-    std::span<const std::uint8_t> next_chunk() override { return std::exchange(data_, {}); }
-
-private:
-    std::span<const std::uint8_t> data_;
-};
-
 // The CRC of the member's data decoded with its method, when it decodes to
 // exactly its original size.
 std::optional<std::uint16_t> decoded_crc(std::span<const std::uint8_t> b,
@@ -118,7 +109,7 @@ std::optional<std::uint16_t> decoded_crc(std::span<const std::uint8_t> b,
     std::copy_n(&h[field::kMethod], id.size(), id.begin());
     const Method method = find_method(id);
     if (method.decode == nullptr) return {};
-    SpanInput in(b.subspan(data, static_cast<std::size_t>(place.compressed_size)));
+    WholeInput in(b.subspan(data, static_cast<std::size_t>(place.compressed_size)));
     DecodedOutput out;
     if (!method.decode(in, original, out).ok() || out.size() != original) return {};
     return out.crc();

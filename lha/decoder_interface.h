@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "lha/check.h"
 #include "lha/crc16.h"
@@ -23,6 +24,16 @@ public:
     // The next chunk; an empty span once the member's compressed data is used up
     // (or the file ends early). The span stays valid until the next call.
     virtual std::span<const std::uint8_t> next_chunk() = 0;
+};
+
+// Compressed bytes held whole in memory, handed out as one chunk.
+class WholeInput final : public CompressedInput {
+public:
+    explicit WholeInput(std::span<const std::uint8_t> data) : data_(data) {}
+    std::span<const std::uint8_t> next_chunk() override { return std::exchange(data_, {}); }
+
+private:
+    std::span<const std::uint8_t> data_;
 };
 
 // Receives decoded bytes in runs of any size (a decoder flushes its history
