@@ -1,6 +1,7 @@
 #include "engine/check_queue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kestrow::engine {
 
@@ -85,6 +86,7 @@ void CheckQueue::work() {
         ArchiveAnswer answer;
         std::optional<Trouble> trouble;
         std::exception_ptr error;
+        const auto start = std::chrono::steady_clock::now();
         try {
             answer = archive_check_.check(path, [this, index] {
                 if (index < abandoned_below_.load()) throw Abandoned{};
@@ -96,6 +98,7 @@ void CheckQueue::work() {
             error = std::current_exception();
         }
 
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         lock.lock();
         // An abandoned job is no longer in the queue: its result goes nowhere.
         if (index >= first_index_) {
@@ -103,6 +106,7 @@ void CheckQueue::work() {
             finished.answer = std::move(answer);
             finished.trouble = std::move(trouble);
             finished.error = error;
+            finished.seconds = seconds.count();
             finished.done = true;
         }
         wake_.wake();

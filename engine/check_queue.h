@@ -25,7 +25,10 @@ struct CheckJob {
     bool to_check = true;            // false: the job is only an event to pass on in its turn
     bool from_scan = false;          // found by a folder scan (the stop flag counts after it)
     std::optional<Trouble> trouble;  // unreadable, given or found by the check
+    std::optional<FileStamp> stamp;  // when looked up
+    bool recalled = false;           // not to check: `answer` was remembered
     ArchiveAnswer answer;
+    double seconds = 0;        // how long the check took
     std::exception_ptr error;  // an error of the program inside the check
     bool done = false;
 };
@@ -51,8 +54,9 @@ public:
     // their next progress call, and their results are thrown away.
     void abandon();
 
-    // Written to each time a check ends.
+    // Written to each time a check ends, and by wake_waiter().
     const WakePipe& wake() const { return wake_; }
+    void wake_waiter() { wake_.wake(); }
     void drain_wake() { wake_.drain(); }
 
 private:

@@ -21,7 +21,8 @@ NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
         named.path = path;
         return named;
     }
-    named.exists = names_existing_file(named.path);
+    named.stamp = file_stamp(named.path);
+    named.exists = named.stamp.has_value();
     return named;
 }
 
@@ -55,6 +56,8 @@ void Checker::CheckFile(const std::string& path) {
         CheckJob job;
         job.path = named.path;
         job.to_check = named.exists;
+        job.stamp = named.stamp;
+        recall(job);
         hand_out(std::move(job));
     });
 }
@@ -91,7 +94,28 @@ void Checker::CheckEntry(const std::string& folder, const std::string& name) {
         job.path = folder + name;
         if (scan_base_) job.absolute = absolute_path(job.path, *scan_base_, rules_);
         job.from_scan = true;
+        if (stamps_) job.stamp = file_stamp(job.path);
+        recall(job);
         hand_out(std::move(job));
+    });
+}
+
+void Checker::recall(CheckJob& job) const {
+    if (memory_ == nullptr || !job.stamp || !job.to_check) return;
+    std::optional<Recalled> recalled = memory_->recall(job.path, *job.stamp);
+    if (!recalled) return;
+    job.to_check = false;
+    job.recalled = true;
+    job.answer = {recalled->verdict == Verdict::ok ? 1 : 0, std::move(recalled->reason)};
+}
+
+void Checker::await() {
+    guarded([&] {
+        tell_until(SIZE_MAX);
+        pause_.wait(queue_.wake(), kIdleInterval);
+        queue_.drain_wake();
+        idle_.poke();
+        tell_until(SIZE_MAX);
     });
 }
 
@@ -117,16 +141,28 @@ void Checker::tell_until(std::size_t pending) {
 
 void Checker::tell(CheckJob& job) {
     if (job.error) std::rethrow_exception(job.error);
+    CheckResult result;
     if (job.trouble) {
-        events_.unreadable(*job.trouble);
-    } else if (!job.to_check) {
-        events_.not_found(job.path);
-    } else if (is_sound(job.answer)) {
-        events_.sound(job.path);
+        result.verdict = Verdict::unreadable;
+        result.path = std::move(job.trouble->path);
+        result.reason = std::move(job.trouble->reason);
+        result.trouble = job.trouble->kind;
     } else {
-        events_.damaged(job.path, job.answer.reason,
-                        job.absolute.empty() ? job.path : job.absolute);
+        result.path = std::move(job.path);
+        if (!job.to_check && !job.recalled) {
+            result.verdict = Verdict::not_found;
+        } else if (is_sound(job.answer)) {
+            result.verdict = Verdict::ok;
+        } else {
+            result.verdict = Verdict::ng;
+            result.reason = std::move(job.answer.reason);
+            result.absolute = job.absolute.empty() ? result.path : std::move(job.absolute);
+        }
     }
+    if (result.trouble == Trouble::Kind::Archive) result.stamp = job.stamp;
+    result.seconds = job.seconds;
+    result.recalled = job.recalled;
+    events_.result(result);
     // A one-at-a-time scan would read the stop flag before its next entry.
     if (job.from_scan && settings_.abort_requested()) queue_.abandon();
 }

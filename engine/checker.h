@@ -11,6 +11,7 @@
 #include "engine/check_queue.h"
 #include "engine/check_settings.h"
 #include "engine/idle_gate.h"
+#include "engine/result_memory.h"
 #include "engine/text_rules.h"
 #include "engine/worker_wake.h"
 
@@ -18,8 +19,9 @@ namespace kestrow::engine {
 
 // A path named from outside (command line, dropped item), after expansion.
 struct NamedPath {
-    std::string path;     // the full path
-    bool exists = false;  // names something that is not a folder
+    std::string path;                // the full path
+    bool exists = false;             // names something that is not a folder
+    std::optional<FileStamp> stamp;  // its size and modification time, when it exists
 };
 
 // Expands `path` against the process's current folder and looks it up. The
@@ -46,6 +48,26 @@ public:
 
     // Runs between entries and while waiting for the workers, at most every ~30 ms.
     void set_idle_hook(ProgressHook hook) { idle_.set_hook(std::move(hook)); }
+
+    // Every result then carries its archive's size and modification time,
+    // looked up when the archive is handed out (once per path).
+    void set_stamps(bool on) { stamps_ = on; }
+
+    // An archive whose stamp `memory` recalls a verdict for is not checked:
+    // that verdict is told, as recalled. Turns the stamps on; null turns the
+    // memory off. `memory` must outlive its use.
+    void set_memory(const ResultMemory* memory) {
+        memory_ = memory;
+        if (memory != nullptr) stamps_ = true;
+    }
+
+    // Tells the results ready, waits until a check ends, wake() is called or
+    // the idle interval passes, and tells the results ready then: for a
+    // caller waiting for more paths from elsewhere.
+    void await();
+
+    // Ends an await() of the checking thread early; from any thread.
+    void wake() { queue_.wake_waiter(); }
 
     // Checks a file named from outside, whatever its extension: the events
     // say what it is, or that it is not found (then nothing is tested).
@@ -77,6 +99,8 @@ public:
 
 private:
     void hand_out(CheckJob job);
+    // Takes the verdict of `job` from the memory when it has one.
+    void recall(CheckJob& job) const;
     // Tells finished results in order until at most `pending` remain.
     void tell_until(std::size_t pending);
     void tell(CheckJob& job);
@@ -95,6 +119,8 @@ private:
     // The folder the paths of the last relative scan are relative to.
     std::optional<std::string> scan_base_;
     std::size_t files_matched_ = 0;
+    bool stamps_ = false;
+    const ResultMemory* memory_ = nullptr;
 };
 
 }  // namespace kestrow::engine

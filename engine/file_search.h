@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/check_events.h"
+
 namespace kestrow::engine {
 
 struct FoundEntry {
@@ -51,8 +53,14 @@ private:
     int error_ = 0;
 };
 
+// The size and modification time of what `path` names, when it exists and is
+// not a folder; nothing otherwise.
+std::optional<FileStamp> file_stamp(const std::string& path);
+
 // Whether `path` names something that exists and is not a folder.
-bool names_existing_file(const std::string& path);
+inline bool names_existing_file(const std::string& path) {
+    return file_stamp(path).has_value();
+}
 
 // Whether `path` names an existing folder (or a link to one).
 bool names_existing_folder(const std::string& path);

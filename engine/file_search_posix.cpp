@@ -66,9 +66,12 @@ bool FolderSearch::next(FoundEntry& entry) {
     return true;
 }
 
-bool names_existing_file(const std::string& path) {
+std::optional<FileStamp> file_stamp(const std::string& path) {
     struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 bool names_existing_folder(const std::string& path) {

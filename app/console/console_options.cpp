@@ -12,13 +12,29 @@ namespace {
 inline constexpr unsigned kMaxJobs = 256;
 
 // Options that have no short form.
-enum LongOnly : int { kNoSubdirs = 256, kVersion, kSaveAll, kSaveOk, kSaveNg, kDelBat };
+enum LongOnly : int {
+    kNoSubdirs = 256,
+    kVersion,
+    kSaveAll,
+    kSaveOk,
+    kSaveNg,
+    kDelBat,
+    kFilesFrom,
+    kFormat,
+    kJournal,
+    kMerge,
+};
 
 const option kLongOptions[] = {
     {"mask", required_argument, nullptr, 'm'},
     {"no-subdirs", no_argument, nullptr, kNoSubdirs},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"null", no_argument, nullptr, '0'},
+    {"format", required_argument, nullptr, kFormat},
+    {"journal", required_argument, nullptr, kJournal},
+    {"merge", no_argument, nullptr, kMerge},
     {"save-all", required_argument, nullptr, kSaveAll},
     {"save-ok", required_argument, nullptr, kSaveOk},
     {"save-ng", required_argument, nullptr, kSaveNg},
@@ -29,7 +45,7 @@ const option kLongOptions[] = {
 };
 // "-": paths are handed over in order; ":": a missing value is told apart
 // from an unknown option.
-constexpr const char* kShortOptions = "-:hqm:j:";
+constexpr const char* kShortOptions = "-:hq0m:j:";
 
 unsigned parse_jobs(const std::string& text) {
     unsigned jobs = 0;
@@ -39,6 +55,12 @@ unsigned parse_jobs(const std::string& text) {
                          std::to_string(kMaxJobs) + ")");
     }
     return jobs;
+}
+
+Options::Format parse_format(const std::string& text) {
+    if (text == "plain") return Options::Format::plain;
+    if (text == "jsonl") return Options::Format::jsonl;
+    throw UsageError("invalid format '" + text + "' (expected 'plain' or 'jsonl')");
 }
 
 // The long options whose names start with what `arg` ("--name[=value]") names.
@@ -139,6 +161,22 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
             case kDelBat:
                 options.del_bat = optarg;
                 break;
+            case kFilesFrom:
+                options.files_from = optarg;
+                break;
+            case '0':
+                options.null_ended = true;
+                break;
+            case kFormat:
+                options.format = parse_format(optarg);
+                break;
+            case kJournal:
+                options.journal = optarg;
+                break;
+            case kMerge:
+                if (options.action == Options::Action::Check)
+                    options.action = Options::Action::Merge;
+                break;
             case ':':
                 // The BSD getopt_long (MinGW's) answers so too for a value
                 // given to a long option that takes none.
@@ -153,8 +191,14 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
     // What follows "--" is paths only.
     options.paths.insert(options.paths.end(), std::next(storage.begin(), optind), storage.end());
 
-    if (options.action == Options::Action::Check && options.paths.empty()) {
+    if (options.action == Options::Action::Check && options.paths.empty() && !options.files_from) {
         throw UsageError("no PATH given");
+    }
+    if (options.action == Options::Action::Merge) {
+        if (options.paths.empty()) throw UsageError("no JOURNAL given to merge");
+        if (options.files_from || options.journal) {
+            throw UsageError("--merge takes no --files-from or --journal");
+        }
     }
     return options;
 }
@@ -162,6 +206,8 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
 std::string help_text() {
     return std::string(kUsage) +
            "\n"
+           "  or:  kestrow-check [options] --files-from FILE [PATH...]\n"
+           "  or:  kestrow-check [options] --merge JOURNAL...\n"
            "Checks LHA archives (.lzh and kin) for damage.\n"
            "A folder PATH is searched for files matching the mask (and its sub-folders);\n"
            "a file PATH is checked whatever its name.\n"
@@ -173,6 +219,18 @@ std::string help_text() {
            "  -j, --jobs N      check N archives at once (default: number of processors);\n"
            "                    the output keeps the search order\n"
            "  -q, --quiet       print only damaged and missing paths\n"
+           "      --files-from FILE  check the paths listed in FILE too (\"-\": standard\n"
+           "                    input), one per line, each taken as a PATH; read as the\n"
+           "                    list comes, so results show while it is still written\n"
+           "  -0, --null        the list's paths end with NUL (as find -print0 writes)\n"
+           "      --format FORMAT  plain (default): \"PATH: OK\" lines; jsonl: one JSON\n"
+           "                    object per path and a closing summary object\n"
+           "      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
+           "                    journal line still matches its size and modification time\n"
+           "                    is not checked again: its verdict is told from FILE\n"
+           "      --merge       the PATHs are journals (or jsonl outputs) of several runs:\n"
+           "                    tell and save their results as one check's (a path's last\n"
+           "                    line counts)\n"
            "      --save-all FILE  after the check, write every path to FILE\n"
            "                    (and \"PATH:Not Found\" for a PATH that is missing)\n"
            "      --save-ok FILE   ... every sound archive\n"
@@ -196,6 +254,7 @@ std::string help_text() {
            "On a console every name shows; redirected, the output is UTF-8. List files\n"
            "are written in the ANSI code page, a batch file in the console's code page;\n"
            "a path the code page cannot carry is refused, naming the path.\n"
+           "A --files-from list is read as UTF-8 (lines may end with CR LF).\n"
 #endif
         ;
 }

@@ -9,13 +9,20 @@
 namespace kestrow::console {
 
 struct Options {
-    enum class Action { Check, Help, Version };
+    // Merge: the PATHs are journals (or JSON Lines outputs) whose results are
+    // told and saved as one check's.
+    enum class Action { Check, Merge, Help, Version };
+    enum class Format { plain, jsonl };
     Action action = Action::Check;
     std::string mask = "*.lzh";
     bool sub_dirs = true;
     unsigned jobs = 1;
     bool quiet = false;
     std::vector<std::string> paths;
+    std::optional<std::string> files_from;  // more paths from this list ("-": standard input)
+    bool null_ended = false;                // the list's paths end with NUL, not a line feed
+    Format format = Format::plain;
+    std::optional<std::string> journal;  // results appended to (and recalled from) this file
     // Files written after the check: the ALL, OK and NG lists, and the delete batch.
     std::optional<std::string> save_all;
     std::optional<std::string> save_ok;

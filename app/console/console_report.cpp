@@ -5,7 +5,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "app/console/result_record.h"
+
 namespace kestrow::console {
+
+using engine::Verdict;
 
 namespace {
 
@@ -38,6 +42,15 @@ std::string printable(const std::string& path) {
     return out;
 }
 
+// "120 files/s, 3.4 MiB/s".
+std::string rates(std::size_t files, std::uint64_t bytes, double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f files/s, %.1f MiB/s",
+                  static_cast<double>(files) / seconds,
+                  static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds);
+    return text;
+}
+
 // "1 folder", "2 folders".
 std::string counted(std::size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -45,37 +58,60 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 }  // namespace
 
-ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
+ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet, bool json,
                              std::ostream* progress, std::size_t width)
-    : out_(out), err_(err), quiet_(quiet), progress_(progress), width_(width < 20 ? 20 : width) {}
+    : out_(out),
+      err_(err),
+      quiet_(quiet),
+      json_(json),
+      progress_(progress),
+      width_(width < 20 ? 20 : width) {}
 
-void ConsoleReport::sound(const std::string& path) {
-    ++counts_.ok;
-    if (!quiet_) {
-        print(path, printable(path) + ": OK");
-    } else {
+void ConsoleReport::count(const engine::CheckResult& result) {
+    ++told_;
+    if (result.recalled) ++counts_.recalled;
+    if (result.stamp && !result.recalled) counts_.bytes += result.stamp->size;
+    switch (result.verdict) {
+        case Verdict::ok:
+            ++counts_.ok;
+            break;
+        case Verdict::ng:
+            ++counts_.ng;
+            break;
+        case Verdict::not_found:
+            ++counts_.not_found;
+            break;
+        case Verdict::unreadable:
+            if (result.trouble == engine::Trouble::Kind::Folder) {
+                ++counts_.unreadable_folders;
+            } else {
+                ++counts_.unreadable_archives;
+            }
+            break;
+    }
+}
+
+void ConsoleReport::result(const engine::CheckResult& result) {
+    count(result);
+    const std::string& path = result.path;
+    if (result.verdict == Verdict::unreadable) note(path, result.reason);
+    if (quiet_ && result.verdict == Verdict::ok) {
         last_path_ = path;
+        return;
     }
-}
-
-void ConsoleReport::damaged(const std::string& path, const std::string& reason,
-                            const std::string& /*absolute*/) {
-    ++counts_.ng;
-    print(path, printable(path) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
-}
-
-void ConsoleReport::not_found(const std::string& path) {
-    ++counts_.not_found;
-    print(path, printable(path) + ": Not Found");
-}
-
-void ConsoleReport::unreadable(const engine::Trouble& trouble) {
-    if (trouble.kind == engine::Trouble::Kind::Folder) {
-        ++counts_.unreadable_folders;
-    } else {
-        ++counts_.unreadable_archives;
+    if (json_) return print(path, result_line(result));
+    switch (result.verdict) {
+        case Verdict::ok:
+            return print(path, printable(path) + ": OK\n");
+        case Verdict::ng:
+            return print(path,
+                         printable(path) +
+                             (result.reason.empty() ? ": NG\n" : ": NG (" + result.reason + ")\n"));
+        case Verdict::not_found:
+            return print(path, printable(path) + ": Not Found\n");
+        case Verdict::unreadable:
+            return;
     }
-    note(trouble.path, trouble.reason);
 }
 
 void ConsoleReport::no_file_matched(const std::string& folder, const std::string& mask,
@@ -100,7 +136,7 @@ void ConsoleReport::print(const std::string& path, const std::string& text) {
     last_path_ = path;
     erase_progress();
     errno = 0;
-    out_ << text << '\n';
+    out_ << text;
     check_written();
 }
 
@@ -110,12 +146,17 @@ void ConsoleReport::erase_progress() {
     progress_shown_ = false;
 }
 
-void ConsoleReport::show_progress() {
+void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
     if (progress_ == nullptr) return;
     // The result lines go to the same terminal: put them out before the progress line.
     out_.flush();
     std::string text =
         std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
+    if (paths_listed > 0)
+        text +=
+            ", " + std::to_string(told_) + " of " + std::to_string(paths_listed) + " listed so far";
+    if (seconds > 0)
+        text += ", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds);
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
     if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);
@@ -123,8 +164,13 @@ void ConsoleReport::show_progress() {
     progress_shown_ = true;
 }
 
-void ConsoleReport::finish() {
+void ConsoleReport::finish(double seconds, bool interrupted) {
     erase_progress();
+    if (json_) {
+        errno = 0;
+        out_ << summary_line(counts_, seconds, interrupted);
+        check_written();
+    }
     errno = 0;
     out_.flush();
     check_written();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -18,35 +19,37 @@ struct Counts {
     std::size_t not_found = 0;
     std::size_t unreadable_folders = 0;   // not listed, or not wholly
     std::size_t unreadable_archives = 0;  // not opened: no verdict
+    std::size_t recalled = 0;             // of ok and ng: verdicts taken from a journal
+    std::uint64_t bytes = 0;              // the sizes of the archives checked (when known)
     std::size_t checked() const { return ok + ng; }
     std::size_t unreadable() const { return unreadable_folders + unreadable_archives; }
 };
 
-// Prints "PATH: OK", "PATH: NG (reason)" and "PATH: Not Found" on `out`, and
+// Prints "PATH: OK", "PATH: NG (reason)" and "PATH: Not Found" on `out` (or
+// with `json` one JSON line per path, see result_record.h), and
 // "kestrow-check: 'PATH': reason" on `err` for a path that could not be read.
-class ConsoleReport final : public engine::CheckEvents {
+class ConsoleReport final : public engine::ResultEvents {
 public:
     // `progress`, when given, gets a progress line that each result line
     // replaces; `width` is the terminal's width in columns.
-    ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
+    ConsoleReport(std::ostream& out, std::ostream& err, bool quiet, bool json = false,
                   std::ostream* progress = nullptr, std::size_t width = 80);
 
-    void sound(const std::string& path) override;
-    void damaged(const std::string& path, const std::string& reason,
-                 const std::string& absolute) override;
-    void not_found(const std::string& path) override;
-    void unreadable(const engine::Trouble& trouble) override;
+    void result(const engine::CheckResult& result) override;
 
     // Says on `err` that no file in `folder` passed `mask`'s filter, and how
     // the mask is read.
     void no_file_matched(const std::string& folder, const std::string& mask,
                          const engine::TextRules& rules);
 
-    // Redraws the progress line (if there is one).
-    void show_progress();
+    // Redraws the progress line (if there is one): files and bytes per second
+    // over the `seconds` since the start, and with `paths_listed` (paths
+    // read from a list so far) how many of them have been told.
+    void show_progress(double seconds, std::size_t paths_listed = 0);
 
-    // Erases the progress line and flushes; throws when the output cannot be written.
-    void finish();
+    // Erases the progress line, prints the closing summary line of the JSON
+    // output and flushes; throws when the output cannot be written.
+    void finish(double seconds, bool interrupted);
 
     const Counts& counts() const { return counts_; }
 
@@ -56,6 +59,7 @@ public:
     std::string summary(double seconds, bool interrupted = false) const;
 
 private:
+    void count(const engine::CheckResult& result);
     void print(const std::string& path, const std::string& text);
     // "kestrow-check: 'PATH': text" on standard error.
     void note(const std::string& path, const std::string& text);
@@ -65,11 +69,13 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     bool quiet_;
+    bool json_;
     std::ostream* progress_;
     std::size_t width_;
     bool progress_shown_ = false;
     std::string last_path_;
     Counts counts_;
+    std::size_t told_ = 0;  // results told (each path once)
 };
 
 }  // namespace kestrow::console

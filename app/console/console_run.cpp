@@ -1,13 +1,19 @@
 #include "app/console/console_run.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 #include "app/console/console_options.h"
 #include "app/console/console_report.h"
 #include "app/console/console_save.h"
+#include "app/console/journal.h"
+#include "app/console/path_list.h"
 #include "engine/checker.h"
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
+#include "engine/remembered_results.h"
 #include "version/version.h"
 
 namespace kestrow::console {
@@ -28,33 +34,68 @@ private:
     const StopRequest* stop_;
 };
 
-int check_paths(const Options& options, engine::ArchiveCheck& archive_check, std::ostream& out,
-                std::ostream& err, Terminal terminal, const StopRequest* stop) {
+// Where the results come from: a check, or the journals of earlier runs.
+using ResultSource = std::function<void(engine::CheckEvents& events, ConsoleReport& report,
+                                        const OptionSettings& settings)>;
+
+// Tells the results `source` gives, as the options ask (plain lines or JSON
+// Lines, a journal, the files written after), and returns the exit status.
+int tell_results(const Options& options, std::ostream& out, std::ostream& err, Terminal terminal,
+                 const StopRequest* stop, const ResultSource& source) {
     const auto start = std::chrono::steady_clock::now();
     // A file that cannot be written is found out now, not after the check.
     check_save_targets(options);
     // Quiet leaves out the OK lines; standard error still gets progress and summary.
-    ConsoleReport report(out, err, options.quiet, terminal.progress ? &err : nullptr,
-                         terminal.width);
+    ConsoleReport report(out, err, options.quiet, options.format == Options::Format::jsonl,
+                         terminal.progress ? &err : nullptr, terminal.width);
     const OptionSettings settings(options, stop);
-    const engine::TextRules rules = engine::host_text_rules();
     // The lines are kept only when files are to be written from them.
     engine::ResultLists kept;
     KeepingEvents keeping(report, kept);
-    engine::CheckEvents& events =
-        saves_lists(options) ? static_cast<engine::CheckEvents&>(keeping) : report;
+    engine::CheckEvents* events = &report;
+    if (saves_lists(options)) events = &keeping;
+    std::optional<JournalEvents> journal;
+    if (options.journal) events = &journal.emplace(*options.journal, *events);
+
+    source(*events, report, settings);
+    const bool interrupted = settings.abort_requested();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    report.finish(seconds.count(), interrupted);
+    const bool saved = save_lists(options, kept, err);
+
+    err << kProgram << ": " << report.summary(seconds.count(), interrupted) << '\n';
+    const Counts& counts = report.counts();
+    if (interrupted) return kInterruptedStatus;
+    if (!saved) return 2;
+    return counts.ng == 0 && counts.not_found == 0 && counts.unreadable() == 0 ? 0 : 1;
+}
+
+void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Terminal terminal,
+                 engine::CheckEvents& events, ConsoleReport& report,
+                 const OptionSettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    const engine::TextRules rules = engine::host_text_rules();
+    // What an earlier run with the same journal decided.
+    engine::RememberedResults remembered;
+    if (options.journal) remember_journal(*options.journal, remembered);
+
     engine::Checker checker(events, archive_check, settings, rules, options.jobs);
+    checker.set_stamps(options.format == Options::Format::jsonl || terminal.progress);
+    if (options.journal) checker.set_memory(&remembered);
+    const PathList* listed = nullptr;
     checker.set_idle_hook([&] {
         // As the window's Stop when it closes: the archives being checked are
         // given up, the scan ends at its next entry.
         if (settings.abort_requested()) checker.abandon();
-        if (terminal.progress) report.show_progress();
+        if (terminal.progress) {
+            const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+            report.show_progress(seconds.count(), listed != nullptr ? listed->paths_read() : 0);
+        }
     });
 
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
-    for (const std::string& path : options.paths) {
-        if (settings.abort_requested()) break;
+    const auto check = [&](const std::string& path) {
         if (engine::names_existing_folder(path)) {
             checker.SearchDir(path);
             if (checker.files_matched() == 0 && !settings.abort_requested()) {
@@ -63,18 +104,52 @@ int check_paths(const Options& options, engine::ArchiveCheck& archive_check, std
         } else {
             checker.CheckFile(path);
         }
+    };
+    for (const std::string& path : options.paths) {
+        if (settings.abort_requested()) break;
+        check(path);
+    }
+    if (options.files_from && !settings.abort_requested()) {
+        // Its reader wakes the checker: results are told while the next path is awaited.
+        PathList list(*options.files_from, options.null_ended ? '\0' : '\n',
+                      [&checker] { checker.wake(); });
+        listed = &list;
+        std::string path;
+        while (!settings.abort_requested()) {
+            const PathList::Next next = list.take(path);
+            if (next == PathList::Next::End) break;
+            if (next == PathList::Next::Path) {
+                check(path);
+            } else {
+                checker.await();
+            }
+        }
+        checker.finish();
+        listed = nullptr;
     }
     checker.finish();
-    const bool interrupted = settings.abort_requested();
-    report.finish();
-    const bool saved = save_lists(options, kept, err);
+}
 
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    err << kProgram << ": " << report.summary(seconds.count(), interrupted) << '\n';
-    const Counts& counts = report.counts();
-    if (interrupted) return kInterruptedStatus;
-    if (!saved) return 2;
-    return counts.ng == 0 && counts.not_found == 0 && counts.unreadable() == 0 ? 0 : 1;
+// The results of the journals named as PATHs, each path once, where it first
+// appears, with the verdict of its last line.
+void merge_journals(const Options& options, engine::CheckEvents& events) {
+    std::vector<engine::CheckResult> merged;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const std::string& file : options.paths) {
+        for_each_result(file, false, [&](engine::CheckResult& result) {
+            const std::string key =
+                (result.trouble == engine::Trouble::Kind::Folder ? "D" : "F") + result.path;
+            const auto [at, added] = index.try_emplace(key, merged.size());
+            if (added) {
+                merged.push_back(std::move(result));
+            } else {
+                merged[at->second] = std::move(result);
+            }
+        });
+    }
+    index.clear();
+    for (const engine::CheckResult& result : merged)
+        events.result(result);
 }
 
 }  // namespace
@@ -91,6 +166,7 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& arch
             << "Try '" << kProgram << " --help' for more information.\n";
         return 2;
     }
+    ResultSource source;
     switch (options.action) {
         case Options::Action::Help:
             out << help_text();
@@ -99,10 +175,19 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& arch
             out << kProgram << ' ' << kVersion << '\n';
             return out.flush() ? 0 : 2;
         case Options::Action::Check:
+            source = [&](engine::CheckEvents& events, ConsoleReport& report,
+                         const OptionSettings& settings) {
+                check_paths(options, archive_check, terminal, events, report, settings);
+            };
+            break;
+        case Options::Action::Merge:
+            source = [&](engine::CheckEvents& events, ConsoleReport&, const OptionSettings&) {
+                merge_journals(options, events);
+            };
             break;
     }
     try {
-        return check_paths(options, archive_check, out, err, terminal, stop);
+        return tell_results(options, out, err, terminal, stop, source);
     } catch (const std::exception& error) {
         out.flush();
         // Below a progress line that may still stand.

@@ -13,25 +13,9 @@ bool saves_lists(const Options& options) {
     return options.save_all || options.save_ok || options.save_ng || options.del_bat;
 }
 
-void KeepingEvents::sound(const std::string& path) {
-    recorder_.sound(path);
-    report_.sound(path);
-}
-
-void KeepingEvents::damaged(const std::string& path, const std::string& reason,
-                            const std::string& absolute) {
-    recorder_.damaged(path, reason, absolute);
-    report_.damaged(path, reason, absolute);
-}
-
-void KeepingEvents::not_found(const std::string& path) {
-    recorder_.not_found(path);
-    report_.not_found(path);
-}
-
-void KeepingEvents::unreadable(const engine::Trouble& trouble) {
-    recorder_.unreadable(trouble);
-    report_.unreadable(trouble);
+void KeepingEvents::result(const engine::CheckResult& result) {
+    recorder_.result(result);
+    report_.result(result);
 }
 
 namespace {

@@ -15,15 +15,11 @@ bool saves_lists(const Options& options);
 
 // Hands every event on to `report` and records it in `kept` as the window's
 // lists would hold it.
-class KeepingEvents final : public engine::CheckEvents {
+class KeepingEvents final : public engine::ResultEvents {
 public:
     KeepingEvents(engine::CheckEvents& report, engine::ResultLists& kept)
         : report_(report), recorder_(kept) {}
-    void sound(const std::string& path) override;
-    void damaged(const std::string& path, const std::string& reason,
-                 const std::string& absolute) override;
-    void not_found(const std::string& path) override;
-    void unreadable(const engine::Trouble& trouble) override;
+    void result(const engine::CheckResult& result) override;
 
 private:
     engine::CheckEvents& report_;

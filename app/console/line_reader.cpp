@@ -1,0 +1,40 @@
+#include "app/console/line_reader.h"
+
+#include <cstring>
+
+namespace kestrow::console {
+
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+}  // namespace
+
+LineReader::LineReader(InputFile& input, char end, bool keep_unended)
+    : input_(input), end_(end), keep_unended_(keep_unended), buffer_(kPiece) {}
+
+bool LineReader::next(std::string& line) {
+    line.clear();
+    while (true) {
+        const char* from = buffer_.data() + start_;
+        const auto* found = static_cast<const char*>(std::memchr(from, end_, filled_ - start_));
+        if (found != nullptr) {
+            line.append(from, found);
+            start_ = static_cast<std::size_t>(found - buffer_.data()) + 1;
+            return true;
+        }
+        // A line longer than the buffer is gathered in `line`.
+        line.append(from, filled_ - start_);
+        start_ = filled_ = 0;
+        if (at_end_) break;
+        filled_ = input_.read(buffer_.data(), buffer_.size());
+        if (filled_ == 0) at_end_ = true;
+    }
+    if (line.empty() || !keep_unended_) {
+        line.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestrow::console

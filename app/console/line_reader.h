@@ -1,0 +1,33 @@
+// The lines of an InputFile, read in pieces of fixed size: memory does not
+// grow with the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/console/input_file.h"
+
+namespace kestrow::console {
+
+class LineReader {
+public:
+    // Lines end with `end` ('\n', or '\0' for lists as find -print0 writes
+    // them). A last line without its end is a line when `keep_unended`, and
+    // passed over otherwise (a journal's torn line).
+    LineReader(InputFile& input, char end, bool keep_unended);
+
+    // The next line, without its end; false when there is none. Throws as
+    // InputFile::read does.
+    bool next(std::string& line);
+
+private:
+    InputFile& input_;
+    char end_;
+    bool keep_unended_;
+    std::vector<char> buffer_;
+    std::size_t start_ = 0;
+    std::size_t filled_ = 0;
+    bool at_end_ = false;
+};
+
+}  // namespace kestrow::console
