@@ -23,6 +23,7 @@ enum LongOnly : int {
     kFormat,
     kJournal,
     kMerge,
+    kRecall,
 };
 
 const option kLongOptions[] = {
@@ -35,6 +36,7 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"journal", required_argument, nullptr, kJournal},
     {"merge", no_argument, nullptr, kMerge},
+    {"recall", required_argument, nullptr, kRecall},
     {"save-all", required_argument, nullptr, kSaveAll},
     {"save-ok", required_argument, nullptr, kSaveOk},
     {"save-ng", required_argument, nullptr, kSaveNg},
@@ -173,6 +175,9 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
             case kJournal:
                 options.journal = optarg;
                 break;
+            case kRecall:
+                options.recall.emplace_back(optarg);
+                break;
             case kMerge:
                 if (options.action == Options::Action::Check)
                     options.action = Options::Action::Merge;
@@ -196,8 +201,8 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
     }
     if (options.action == Options::Action::Merge) {
         if (options.paths.empty()) throw UsageError("no JOURNAL given to merge");
-        if (options.files_from || options.journal) {
-            throw UsageError("--merge takes no --files-from or --journal");
+        if (options.files_from || options.journal || !options.recall.empty()) {
+            throw UsageError("--merge takes no --files-from, --journal or --recall");
         }
     }
     return options;
@@ -228,6 +233,8 @@ std::string help_text() {
            "      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
            "                    journal line still matches its size and modification time\n"
            "                    is not checked again: its verdict is told from FILE\n"
+           "      --recall FILE    recall verdicts from FILE too, as from the journal\n"
+           "                    (FILE is only read; may be given more than once)\n"
            "      --merge       the PATHs are journals (or jsonl outputs) of several runs:\n"
            "                    tell and save their results as one check's (a path's last\n"
            "                    line counts)\n"

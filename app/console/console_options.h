@@ -23,6 +23,7 @@ struct Options {
     bool null_ended = false;                // the list's paths end with NUL, not a line feed
     Format format = Format::plain;
     std::optional<std::string> journal;  // results appended to (and recalled from) this file
+    std::vector<std::string> recall;     // more journals verdicts are recalled from
     // Files written after the check: the ALL, OK and NG lists, and the delete batch.
     std::optional<std::string> save_all;
     std::optional<std::string> save_ok;

@@ -75,13 +75,15 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
                  const OptionSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
     const engine::TextRules rules = engine::host_text_rules();
-    // What an earlier run with the same journal decided.
+    // What earlier runs decided: the journal's and the recalled files' lines.
+    std::vector<std::string> journals = options.recall;
+    if (options.journal) journals.push_back(*options.journal);
     engine::RememberedResults remembered;
-    if (options.journal) remember_journal(*options.journal, remembered);
+    if (!journals.empty()) remember_journals(journals, remembered);
 
     engine::Checker checker(events, archive_check, settings, rules, options.jobs);
     checker.set_stamps(options.format == Options::Format::jsonl || terminal.progress);
-    if (options.journal) checker.set_memory(&remembered);
+    if (!journals.empty()) checker.set_memory(&remembered);
     const PathList* listed = nullptr;
     checker.set_idle_hook([&] {
         // As the window's Stop when it closes: the archives being checked are

@@ -21,12 +21,16 @@ void for_each_result(const std::string& file, bool missing_ok,
     }
 }
 
-void remember_journal(const std::string& file, engine::RememberedResults& remembered) {
-    for_each_result(file, true, [&](engine::CheckResult& result) {
-        // Only a verdict on an archive whose stamp was known can be recalled.
-        remembered.add(result.path, result.stamp.value_or(engine::FileStamp{}),
-                       result.stamp ? result.verdict : engine::Verdict::unreadable, result.reason);
-    });
+void remember_journals(const std::vector<std::string>& files,
+                       engine::RememberedResults& remembered) {
+    for (const std::string& file : files) {
+        for_each_result(file, true, [&](engine::CheckResult& result) {
+            // Only a verdict on an archive whose stamp was known can be recalled.
+            remembered.add(result.path, result.stamp.value_or(engine::FileStamp{}),
+                           result.stamp ? result.verdict : engine::Verdict::unreadable,
+                           result.reason);
+        });
+    }
     remembered.seal();
 }
 

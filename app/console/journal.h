@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/check_events.h"
 #include "engine/remembered_results.h"
@@ -19,8 +20,10 @@ namespace kestrow::console {
 void for_each_result(const std::string& file, bool missing_ok,
                      const std::function<void(engine::CheckResult&)>& take);
 
-// The verdicts `file` holds, ready to recall; a path's last line counts.
-void remember_journal(const std::string& file, engine::RememberedResults& remembered);
+// The verdicts the `files` hold, ready to recall; a path's last line counts.
+// A missing file holds none.
+void remember_journals(const std::vector<std::string>& files,
+                       engine::RememberedResults& remembered);
 
 // Appends each result that was not recalled to a journal, then hands it on.
 class JournalEvents final : public engine::ResultEvents {
