@@ -164,6 +164,12 @@ void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
     progress_shown_ = true;
 }
 
+void ConsoleReport::flush() {
+    errno = 0;
+    out_.flush();
+    check_written();
+}
+
 void ConsoleReport::finish(double seconds, bool interrupted) {
     erase_progress();
     if (json_) {

@@ -47,6 +47,10 @@ public:
     // read from a list so far) how many of them have been told.
     void show_progress(double seconds, std::size_t paths_listed = 0);
 
+    // Puts out the results told so far (for a reader waiting for them);
+    // throws when the output cannot be written.
+    void flush();
+
     // Erases the progress line, prints the closing summary line of the JSON
     // output and flushes; throws when the output cannot be written.
     void finish(double seconds, bool interrupted);

@@ -123,6 +123,8 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
             if (next == PathList::Next::Path) {
                 check(path);
             } else {
+                // The results told so far are put out while the list's writer is slow.
+                report.flush();
                 checker.await();
             }
         }

@@ -35,8 +35,8 @@ TEST(ConsoleOptions, DefaultsAndEverySpelling) {
         // Bundled short options and abbreviated long ones.
         {{"-qj4", "d"}, "*.lzh", 4},
         {{"-qm*.*", "d"}, "*.*", 8},
-        {{"--ma=*.*", "--jo", "2", "d"}, "*.*", 2},
-        {{"--m", "", "d"}, "", 8},
+        {{"--ma=*.*", "--job", "2", "d"}, "*.*", 2},
+        {{"--ma", "", "d"}, "", 8},
     };
     for (const Case& c : cases) {
         const Options options = parse_options(c.args, 8);
@@ -67,6 +67,34 @@ TEST(ConsoleOptions, DefaultsAndEverySpelling) {
     EXPECT_FALSE(plain.save_all || plain.save_ok || plain.save_ng || plain.del_bat);
 }
 
+TEST(ConsoleOptions, ListsFormatsJournalsAndMerging) {
+    const Options plain = parse_options({"d"}, 1);
+    EXPECT_FALSE(plain.files_from || plain.null_ended || plain.journal);
+    EXPECT_EQ(plain.format, Options::Format::plain);
+    EXPECT_TRUE(plain.recall.empty());
+
+    // A list alone needs no PATH; "-" is a path name to the options.
+    const Options listed = parse_options({"--files-from", "-", "-0"}, 1);
+    EXPECT_EQ(listed.files_from, "-");
+    EXPECT_TRUE(listed.null_ended);
+    EXPECT_TRUE(listed.paths.empty());
+    EXPECT_TRUE(parse_options({"--files-from=l", "--null"}, 1).null_ended);
+
+    const Options journal =
+        parse_options({"--format=jsonl", "--journal", "j", "--recall", "a", "--recall=b", "d"}, 1);
+    EXPECT_EQ(journal.format, Options::Format::jsonl);
+    EXPECT_EQ(journal.journal, "j");
+    EXPECT_EQ(journal.recall, (Args{"a", "b"}));
+    EXPECT_EQ(parse_options({"--format", "plain", "d"}, 1).format, Options::Format::plain);
+
+    // With --merge the PATHs are journals.
+    const Options merge = parse_options({"--merge", "j1", "j2", "--save-ng", "ng.txt"}, 1);
+    EXPECT_EQ(merge.action, Options::Action::Merge);
+    EXPECT_EQ(merge.paths, (Args{"j1", "j2"}));
+    EXPECT_EQ(merge.save_ng, "ng.txt");
+    EXPECT_EQ(parse_options({"--merge", "--help"}, 1).action, Options::Action::Help);
+}
+
 TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         Args args;
@@ -93,7 +121,14 @@ TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--save-o=f", "--save", "d"},
          "option '--save' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng'"},
         {{"d", "--save-all"}, "option --save-all needs a value"},
-        {{"d", "--jo"}, "option --jobs needs a value"},
+        {{"d", "--job"}, "option --jobs needs a value"},
+        {{"--jo", "2", "d"}, "option '--jo' is ambiguous; possibilities: '--jobs' '--journal'"},
+        {{"--format=json", "d"}, "invalid format 'json' (expected 'plain' or 'jsonl')"},
+        {{"--merge"}, "no JOURNAL given to merge"},
+        {{"--merge", "j", "--journal", "k"},
+         "--merge takes no --files-from, --journal or --recall"},
+        {{"--merge", "j", "--files-from", "-"},
+         "--merge takes no --files-from, --journal or --recall"},
         {{"d", "-qm"}, "option -m needs a value"},
     };
     for (const Case& c : cases) {

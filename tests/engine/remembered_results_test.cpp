@@ -1,0 +1,143 @@
+// The verdicts of an earlier run, recalled by path and stamp; and the checker
+// that tells them instead of checking again.
+#include "engine/remembered_results.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/checker.h"
+#include "engine/file_search.h"
+#include "tests/engine/temp_tree.h"
+
+namespace kestrow::engine {
+namespace {
+
+using testing::FixedSettings;
+using testing::kTreeRules;
+using testing::RecordingArchiveCheck;
+using testing::TempTree;
+
+constexpr FileStamp kStamp{1234, 1'700'000'000'123'456'789};
+
+TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
+    RememberedResults remembered;
+    remembered.add("ok.lzh", kStamp, Verdict::ok);
+    remembered.add("ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\"");
+    remembered.add("later-ng.lzh", kStamp, Verdict::ok);
+    remembered.add("later-ng.lzh", kStamp, Verdict::ng, "second");
+    remembered.add("later-ok.lzh", kStamp, Verdict::ng, "first");
+    remembered.add("later-ok.lzh", kStamp, Verdict::ok);
+    remembered.add("gone.lzh", kStamp, Verdict::ok);
+    remembered.add("gone.lzh", {}, Verdict::not_found);
+    remembered.add("locked.lzh", kStamp, Verdict::unreadable, "Permission denied");
+    // Many more paths, so that neighbours share the hash's top bits.
+    for (int i = 0; i < 200'000; ++i)
+        remembered.add("bulk/" + std::to_string(i), {std::uint64_t(i), i}, Verdict::ok);
+    remembered.seal();
+    EXPECT_EQ(remembered.size(), 200'004u);
+
+    struct Case {
+        std::string path;
+        FileStamp stamp;
+        std::optional<Verdict> verdict;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"ok.lzh", kStamp, Verdict::ok, ""},
+        {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
+        {"later-ng.lzh", kStamp, Verdict::ng, "second"},
+        {"later-ok.lzh", kStamp, Verdict::ok, ""},
+        {"ok.lzh", {kStamp.size + 1, kStamp.modified_ns}, std::nullopt, ""},  // grown
+        {"ok.lzh", {kStamp.size, kStamp.modified_ns + 1}, std::nullopt, ""},  // touched
+        {"ng.lzh", {kStamp.size, kStamp.modified_ns - 1}, std::nullopt, ""},
+        {"gone.lzh", kStamp, std::nullopt, ""},
+        {"locked.lzh", kStamp, std::nullopt, ""},
+        {"OK.lzh", kStamp, std::nullopt, ""},  // bytes, not letters
+        {"ok.lzh/", kStamp, std::nullopt, ""},
+        {"", kStamp, std::nullopt, ""},
+        {"bulk/0", {0, 0}, Verdict::ok, ""},
+        {"bulk/199999", {199'999, 199'999}, Verdict::ok, ""},
+        {"bulk/200000", {200'000, 200'000}, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<Recalled> recalled = remembered.recall(c.path, c.stamp);
+        ASSERT_EQ(recalled.has_value(), c.verdict.has_value());
+        if (!recalled) continue;
+        EXPECT_EQ(recalled->verdict, *c.verdict);
+        EXPECT_EQ(recalled->reason, c.reason);
+    }
+    for (int i = 0; i < 200'000; i += 7)
+        ASSERT_TRUE(remembered.recall("bulk/" + std::to_string(i), {std::uint64_t(i), i})) << i;
+}
+
+TEST(RememberedResults, PathHashTellsBytesApart) {
+    EXPECT_EQ(path_hash(""), path_hash(std::string_view()));
+    EXPECT_NE(path_hash("a"), path_hash("b"));
+    EXPECT_NE(path_hash(std::string("a\0", 2)), path_hash("a"));
+    EXPECT_NE(path_hash("abcdefgh"), path_hash(std::string("abcdefgh\0", 9)));
+    EXPECT_NE(path_hash("12345678abcdefgh"), path_hash("abcdefgh12345678"));
+}
+
+// Tells the results whole, as a report of the console checker does.
+struct Results final : ResultEvents {
+    void result(const CheckResult& result) override { told.push_back(result); }
+    std::vector<CheckResult> told;
+};
+
+TEST(CheckerMemory, UnchangedArchivesAreToldNotChecked) {
+    TempTree tree;
+    tree.file("same.lzh", "12345");
+    tree.file("changed.lzh", "123");
+    tree.file("new.lzh", "1");
+    const std::optional<FileStamp> same = file_stamp(tree.path("same.lzh"));
+    const std::optional<FileStamp> changed = file_stamp(tree.path("changed.lzh"));
+    ASSERT_TRUE(same && changed);
+    EXPECT_EQ(same->size, 5u);
+
+    RememberedResults remembered;
+    remembered.add(tree.path("same.lzh"), *same, Verdict::ng, "not an LHA archive");
+    remembered.add(tree.path("changed.lzh"), {changed->size + 1, changed->modified_ns},
+                   Verdict::ok);
+    remembered.seal();
+
+    for (const bool scan : {false, true}) {
+        SCOPED_TRACE(scan ? "scan" : "named files");
+        Results results;
+        RecordingArchiveCheck archive;  // says every archive is sound
+        FixedSettings settings;
+        Checker checker(results, archive, settings, kTreeRules, 2);
+        checker.set_memory(&remembered);
+        if (scan) {
+            checker.SearchDir(tree.root());
+        } else {
+            for (const char* name : {"same.lzh", "changed.lzh", "new.lzh", "missing.lzh"})
+                checker.CheckFile(tree.path(name));
+        }
+        checker.finish();
+
+        std::vector<std::string> checked = archive.paths();
+        std::sort(checked.begin(), checked.end());
+        EXPECT_EQ(checked,
+                  (std::vector<std::string>{tree.path("changed.lzh"), tree.path("new.lzh")}));
+        ASSERT_EQ(results.told.size(), scan ? 3u : 4u);
+        for (const CheckResult& result : results.told) {
+            SCOPED_TRACE(result.path);
+            const bool is_same = result.path == tree.path("same.lzh");
+            EXPECT_EQ(result.recalled, is_same);
+            if (result.verdict == Verdict::not_found) {
+                EXPECT_FALSE(result.stamp);
+                continue;
+            }
+            ASSERT_TRUE(result.stamp);
+            EXPECT_EQ(result.stamp, file_stamp(result.path));
+            EXPECT_EQ(result.verdict, is_same ? Verdict::ng : Verdict::ok);
+            EXPECT_EQ(result.reason, is_same ? "not an LHA archive" : "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::engine
