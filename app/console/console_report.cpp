@@ -68,7 +68,6 @@ ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet, b
       width_(width < 20 ? 20 : width) {}
 
 void ConsoleReport::count(const engine::CheckResult& result) {
-    ++told_;
     if (result.recalled) ++counts_.recalled;
     if (result.stamp && !result.recalled) counts_.bytes += result.stamp->size;
     switch (result.verdict) {
@@ -152,11 +151,13 @@ void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
     out_.flush();
     std::string text =
         std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
-    if (paths_listed > 0)
-        text +=
-            ", " + std::to_string(told_) + " of " + std::to_string(paths_listed) + " listed so far";
+    // What is added only while it leaves room for a path.
+    const auto add = [&](const std::string& more) {
+        if (text.size() + more.size() + 20 <= width_) text += more;
+    };
+    if (paths_listed > 0) add(", " + std::to_string(paths_listed) + " listed so far");
     if (seconds > 0)
-        text += ", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds);
+        add(", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
     if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);

@@ -42,9 +42,10 @@ public:
     void no_file_matched(const std::string& folder, const std::string& mask,
                          const engine::TextRules& rules);
 
-    // Redraws the progress line (if there is one): files and bytes per second
-    // over the `seconds` since the start, and with `paths_listed` (paths
-    // read from a list so far) how many of them have been told.
+    // Redraws the progress line (if there is one), within the terminal's
+    // width: the archives checked, files and bytes checked per second over
+    // the `seconds` since the start, the `paths_listed` (read from a list so
+    // far) when there are any, and the newest path.
     void show_progress(double seconds, std::size_t paths_listed = 0);
 
     // Puts out the results told so far (for a reader waiting for them);
@@ -79,7 +80,6 @@ private:
     bool progress_shown_ = false;
     std::string last_path_;
     Counts counts_;
-    std::size_t told_ = 0;  // results told (each path once)
 };
 
 }  // namespace kestrow::console

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/lha_archive_check.h"
+#include "output/utf8.h"
 
 #include "tests/engine/temp_tree.h"
 #include "tests/support/unprivileged.h"
@@ -290,6 +291,37 @@ TEST(ConsoleRun, ProgressLineOnlyOnATerminalAndNeverInTheResults) {
     ASSERT_NE(summary, std::string::npos);
     EXPECT_TRUE(shown.err.substr(0, summary).ends_with("\r\x1b[K") ||
                 shown.err.substr(0, summary).ends_with("\n"));
+}
+
+TEST(ConsoleRun, ProgressLineFitsTheTerminalAndCutsNoCharacter) {
+    TempTree tree;
+    // 3 bytes a character: a cut at any byte count would split one sooner or later.
+    for (int i = 0; i < 40; ++i)
+        tree.file(std::string(static_cast<std::size_t>(i % 5), 'x') + "日本語の書庫の名前" +
+                  std::to_string(i) + ".lzh");
+    RecordingArchiveCheck archive([](const std::string&) {
+        // Slow enough for several progress lines.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        return ArchiveAnswer{1, ""};
+    });
+    for (const std::size_t width : {30u, 41u, 80u}) {
+        SCOPED_TRACE(width);
+        const Outcome shown = run({"-j1", tree.root()}, archive, Terminal{true, width});
+        std::size_t lines = 0;
+        std::size_t with_path = 0;
+        for (std::size_t at = 0; (at = shown.err.find("\r\x1b[K", at)) != std::string::npos;) {
+            at += 4;
+            const std::size_t end = std::min(shown.err.find('\r', at), shown.err.find('\n', at));
+            const std::string line = shown.err.substr(at, end - at);
+            if (line.empty() || line.starts_with("kestrow-check:")) continue;
+            ++lines;
+            if (line.find(".lzh") != std::string::npos) ++with_path;
+            EXPECT_LE(line.size(), width) << line;
+            EXPECT_TRUE(output::is_utf8(line)) << line;
+        }
+        EXPECT_GT(lines, 1u);
+        EXPECT_GT(with_path, 0u);
+    }
 }
 
 // A stop requested while archives are checked: every result told so far is
