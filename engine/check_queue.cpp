@@ -41,11 +41,14 @@ void CheckQueue::stop_workers() {
 
 void CheckQueue::push(CheckJob job) {
     job.done = !job.to_check;
+    const bool work = job.to_check;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    work_ready_.notify_one();
+    // A job that is done already (a path not found, a verdict recalled) is
+    // no work: waking a worker for it costs more than the job itself.
+    if (work) work_ready_.notify_one();
 }
 
 std::optional<CheckJob> CheckQueue::pop_done() {
