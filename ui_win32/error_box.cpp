@@ -6,8 +6,9 @@
 namespace kestrow::ui_win32 {
 
 void SystemErrorBox::show_error(const std::string& text) {
-    MessageBoxW(nullptr, platform::widen(text).c_str(), title_.c_str(),
-                MB_OK | MB_ICONSTOP | MB_TASKMODAL | MB_SETFOREGROUND);
+    // Owned by the active window, which waits for it and is active again afterwards.
+    MessageBoxW(GetActiveWindow(), platform::widen(text).c_str(), title_.c_str(),
+                MB_OK | MB_ICONSTOP | MB_APPLMODAL | MB_SETFOREGROUND);
 }
 
 void show_error(ErrorBox& box, const std::exception_ptr& error) {

@@ -16,8 +16,7 @@ public:
     virtual void show_error(const std::string& text) = 0;
 };
 
-// The system's message box, captioned with the application title, modal to
-// the whole program.
+// The system's message box, captioned with the application title.
 class SystemErrorBox final : public ErrorBox {
 public:
     explicit SystemErrorBox(std::wstring title) : title_(std::move(title)) {}

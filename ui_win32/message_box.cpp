@@ -81,7 +81,9 @@ void show_plain_message(const std::wstring& title, const std::wstring& text) {
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     Message message{&text, CreateFontIndirectW(&metrics.lfMessageFont)};
-    // Modal to the whole program: every window of this thread waits for it.
+    // Modal to the whole program: every window of this thread waits for it,
+    // and the one that was active is active again once it is closed.
+    HWND active = GetActiveWindow();
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), &collect_enabled, reinterpret_cast<LPARAM>(&windows));
     for (HWND window : windows)
@@ -90,6 +92,7 @@ void show_plain_message(const std::wstring& title, const std::wstring& text) {
                      reinterpret_cast<LPARAM>(&message));
     for (HWND window : windows)
         EnableWindow(window, TRUE);
+    if (active != nullptr && IsWindow(active)) SetActiveWindow(active);
     DeleteObject(message.font);
 }
 

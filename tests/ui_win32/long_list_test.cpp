@@ -15,12 +15,13 @@ namespace {
 
 using engine::ListId;
 
+// The process's committed private memory (PagefileUsage: wine leaves PrivateUsage at 0).
 std::size_t private_bytes() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof counters);
-    return counters.PrivateUsage;
+    return counters.PagefileUsage;
 }
 
 TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
@@ -30,6 +31,7 @@ TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     ShowWindow(window.form.handle(), SW_SHOWNOACTIVATE);
     handle_pending_messages();
     engine::ResultLists& lists = window.form.lists();
+    const std::size_t empty = private_bytes();
     for (std::size_t i = 0; i < kLines; ++i) {
         const std::string path = "C:\\archives\\collection\\folder-" + std::to_string(i / 100) +
                                  "\\archive-" + std::to_string(i) + ".lzh";
@@ -46,8 +48,10 @@ TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     wchar_t text[256] = {};
     ListView_GetItemText(all, kLines - 1, 0, text, 256);
     EXPECT_EQ(platform::narrow(text), lists.line(ListId::All, kLines - 1));
-    // A view holding its own copy of every line would take several bytes per
-    // line; these views take less than ten per line of all three lists together.
+    // The lines themselves take memory (which shows that it is measured); a
+    // view holding its own copy of every line would take dozens of bytes per
+    // line, these views take less than ten per line of all three lists together.
+    ASSERT_GT(before, empty + 20 * kLines);
     const std::size_t grown = after > before ? after - before : 0;
     EXPECT_LT(grown, 10 * (kLines + kLines)) << "grown by " << grown << " bytes";
     ShowWindow(window.form.handle(), SW_HIDE);
