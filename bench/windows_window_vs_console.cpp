@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
+#include "platform/process_memory.h"
 #include "platform/wide_text.h"
 #include "ui_win32/kw_main.h"
 #include "ui_win32/message_pump.h"
@@ -71,15 +71,6 @@ LRESULT CALLBACK on_message_taken(int code, WPARAM wparam, LPARAM lparam) {
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-// The process's committed private memory (PagefileUsage: wine leaves PrivateUsage at 0).
-std::size_t private_bytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof counters);
-    return counters.PagefileUsage;
 }
 
 struct WindowRun {
@@ -161,16 +152,16 @@ void memory_at_a_million_lines(engine::ArchiveCheck& check) {
     form.FormCreate({});
     ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
     ui_win32::handle_pending_messages();
-    const std::size_t start = private_bytes();
+    const std::size_t start = platform::committed_private_bytes();
     for (std::size_t i = 0; i < kLines; ++i) {
         form.lists().append(engine::ListId::All, "C:\\archives\\collection\\folder-" +
                                                      std::to_string(i / 100) + "\\archive-" +
                                                      std::to_string(i) + ".lzh");
     }
-    const std::size_t listed = private_bytes();
+    const std::size_t listed = platform::committed_private_bytes();
     ui_win32::handle_pending_messages();
     UpdateWindow(form.handle());
-    const std::size_t shown = private_bytes();
+    const std::size_t shown = platform::committed_private_bytes();
     std::printf(
         "1,000,000 lines: the engine's lists %.1f bytes/line, the window %.2f bytes/line "
         "more (%d lines in the view)\n",

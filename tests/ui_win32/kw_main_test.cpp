@@ -65,6 +65,17 @@ struct ArchiveTree {
     TempTree tree;
 };
 
+// The window after a check of an ArchiveTree.
+class CheckedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.form.FormCreate({});
+        window.check(archives.tree.root());
+    }
+    ArchiveTree archives;
+    TestWindow window;
+};
+
 TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
     TestWindow window;
     const DpiScale s(window_dpi(window.form.handle()));
@@ -84,8 +95,8 @@ TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
         int left, top, width, height;  // at 96 dpi inside Panel1; height 0: the control's own
     };
     const Place places[] = {
-        {Directory, 8, 8, 50, 13},   {edtDir, 60, 4, 121, 20}, {sbDirChoice, 184, 4, 21, 21},
-        {chkSubDir, 220, 8, 85, 13}, {cbExt, 60, 28, 145, 0},  {btnStart, 356, 16, 75, 25},
+        {edtDir, 60, 4, 121, 20}, {sbDirChoice, 184, 4, 21, 21}, {chkSubDir, 220, 8, 85, 13},
+        {cbExt, 60, 28, 145, 0},  {btnStart, 356, 16, 75, 25},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.id);
@@ -97,6 +108,11 @@ TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
             EXPECT_EQ(rect.bottom - rect.top, s(place.height));
         }
     }
+    // The label stands at its place, or further left where its text would touch edtDir.
+    const RECT label = client_rect_of(window.control(Directory));
+    EXPECT_EQ(label.top, panel_top + s(8));
+    EXPECT_LE(label.left, s(8));
+    EXPECT_LT(label.right, client_rect_of(window.control(edtDir)).left);
     // The pages fill the rest; Make Del Bat sits at the top of the NG page.
     const RECT pages = client_rect_of(window.control(PageControl1));
     EXPECT_EQ(pages.top, 0);
@@ -225,11 +241,7 @@ TEST(StartButton, ClosingDuringTheCheckStopsItAndClosesWithoutAMessage) {
     EXPECT_TRUE(window.dialogs.messages.empty());
 }
 
-TEST(Menus, NewEmptiesTheListsAndKeepsThePage) {
-    ArchiveTree archives;
-    TestWindow window;
-    window.form.FormCreate({});
-    window.check(archives.tree.root());
+TEST_F(CheckedWindow, NewEmptiesTheListsAndKeepsThePage) {
     window.show_page(ListId::Ng);
     ASSERT_EQ(window.shown_lines(ListId::Ng).size(), 1u);
     window.command(New1);
@@ -240,11 +252,7 @@ TEST(Menus, NewEmptiesTheListsAndKeepsThePage) {
     EXPECT_FALSE(has_visible_style(window.control(lbList1)));
 }
 
-TEST(Menus, SaveWritesTheShownPageThroughTheSaveDialog) {
-    ArchiveTree archives;
-    TestWindow window;
-    window.form.FormCreate({});
-    window.check(archives.tree.root());
+TEST_F(CheckedWindow, SaveWritesTheShownPageThroughTheSaveDialog) {
     window.show_page(ListId::Ok);
     window.dialogs.save_answer = archives.tree.path("ok.txt");
     window.command(Save1);
@@ -261,11 +269,7 @@ TEST(Menus, SaveWritesTheShownPageThroughTheSaveDialog) {
     EXPECT_EQ(engine::testing::content_of(archives.tree.path("ok.txt")), expected);
 }
 
-TEST(Menus, MakeDelBatOffersTheNameChosenBeforeAndLeavesNoLineSelected) {
-    ArchiveTree archives;
-    TestWindow window;
-    window.form.FormCreate({});
-    window.check(archives.tree.root());
+TEST_F(CheckedWindow, MakeDelBatOffersTheNameChosenBeforeAndLeavesNoLineSelected) {
     window.show_page(ListId::Ng);
     window.dialogs.save_answer = archives.tree.path("del.bat");
     window.click(sbDelBat);
@@ -323,11 +327,7 @@ TEST(Dialogs, AnErrorLeavingAHandlerGoesToTheErrorBox) {
     EXPECT_EQ(window.look(), kIdle);
 }
 
-TEST(StatusBar, TheSelectedNgLineTellsWhyItFailed) {
-    ArchiveTree archives;
-    TestWindow window;
-    window.form.FormCreate({});
-    window.check(archives.tree.root());
+TEST_F(CheckedWindow, TheSelectedNgLineTellsInTheStatusBarWhyItFailed) {
     window.show_page(ListId::Ng);
     HWND ng = window.control(lbList3);
     ListView_SetItemState(ng, -1, 0, LVIS_SELECTED);

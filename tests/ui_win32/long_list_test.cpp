@@ -4,8 +4,8 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <psapi.h>
 
+#include "platform/process_memory.h"
 #include "platform/wide_text.h"
 #include "tests/ui_win32/test_window.h"
 #include "ui_win32/message_pump.h"
@@ -15,15 +15,6 @@ namespace {
 
 using engine::ListId;
 
-// The process's committed private memory (PagefileUsage: wine leaves PrivateUsage at 0).
-std::size_t private_bytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof counters);
-    return counters.PagefileUsage;
-}
-
 TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     constexpr std::size_t kLines = 100000;
     TestWindow window;
@@ -31,17 +22,17 @@ TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     ShowWindow(window.form.handle(), SW_SHOWNOACTIVATE);
     handle_pending_messages();
     engine::ResultLists& lists = window.form.lists();
-    const std::size_t empty = private_bytes();
+    const std::size_t empty = platform::committed_private_bytes();
     for (std::size_t i = 0; i < kLines; ++i) {
         const std::string path = "C:\\archives\\collection\\folder-" + std::to_string(i / 100) +
                                  "\\archive-" + std::to_string(i) + ".lzh";
         lists.append(ListId::All, path);
         lists.append(i % 10 == 0 ? ListId::Ng : ListId::Ok, path);
     }
-    const std::size_t before = private_bytes();
+    const std::size_t before = platform::committed_private_bytes();
     handle_pending_messages();  // the views take the new lines
     UpdateWindow(window.form.handle());
-    const std::size_t after = private_bytes();
+    const std::size_t after = platform::committed_private_bytes();
 
     HWND all = window.control(lbList1);
     ASSERT_EQ(ListView_GetItemCount(all), static_cast<int>(kLines));
