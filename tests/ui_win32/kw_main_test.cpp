@@ -128,6 +128,22 @@ TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
     EXPECT_EQ(ng_list.bottom, all_list.bottom);
 }
 
+TEST(Layout, AMoveToAScreenOfAnotherDpiScalesPlacesAndFonts) {
+    TestWindow window;
+    RECT frame{};
+    GetWindowRect(window.form.handle(), &frame);
+    const DpiScale s(2 * window_dpi(window.form.handle()));
+    const RECT suggested{frame.left, frame.top, frame.left + s(459), frame.top + s(326)};
+    SendMessageW(window.form.handle(), WM_DPICHANGED, MAKEWPARAM(s.dpi(), s.dpi()),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    const RECT button = client_rect_of(window.control(btnStart));
+    EXPECT_EQ(button.right - button.left, s(75));
+    EXPECT_EQ(button.bottom - button.top, s(25));
+    EXPECT_EQ(font_of(window.control(lbList1)).lfHeight, s(-15));
+    EXPECT_EQ(font_of(window.control(edtDir)).lfHeight, s(-12));
+}
+
 TEST(Layout, CaptionsFontsAndDefaults) {
     TestWindow window;
     EXPECT_EQ(window_text(window.form.handle()), "Kestrow Version 1.00");
