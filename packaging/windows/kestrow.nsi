@@ -3,11 +3,10 @@
 ;   VERSION   the project version, "1.0.0"
 ;   STAGE     the folder that holds the files to install
 ;   OUTFILE   the installer to write
-;   WINDOW    defined when the build has the window program (kestrow.exe)
-;   ICON      the program's icon (.ico), with WINDOW
+;   ICON      the program's icon (.ico)
 ; Installed per machine: the program folder under Program Files, a Start menu
-; folder, the entry in Apps and Features, and (with the window) "Check with
-; Kestrow" on folders in Explorer's context menu. The uninstaller removes all
+; folder, the entry in Apps and Features, and "Check with Kestrow" on folders
+; in Explorer's context menu. The uninstaller removes all
 ; of it. Silent use: setup.exe /S [/D=FOLDER], uninstall.exe /S.
 
 Unicode true
@@ -35,10 +34,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "The Kestrow developers"
 
 !include "MUI2.nsh"
 !define MUI_ABORTWARNING
-!ifdef WINDOW
-    !define MUI_ICON "${ICON}"
-    !define MUI_UNICON "${ICON}"
-!endif
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -71,23 +68,21 @@ FunctionEnd
 
 Section "Kestrow"
     SetOutPath "$INSTDIR"
+    File "${STAGE}/kestrow.exe"
     File "${STAGE}/kestrow-check.exe"
     File "${STAGE}/kestrow.TXT"
     File "${STAGE}/README.txt"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\kestrow.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\$(HelpEntry).lnk" "$INSTDIR\kestrow.TXT"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\$(ReadMeEntry).lnk" "$INSTDIR\README.txt"
-!ifdef WINDOW
-    File "${STAGE}/kestrow.exe"
-    CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\kestrow.exe"
     ; Explorer's context menu on folders: "Check with Kestrow" starts the
     ; window on the folder. The folder's path is one quoted argument.
     WriteRegStr HKLM "${FOLDER_VERB_KEY}" "" "Check with Kestrow"
     WriteRegStr HKLM "${FOLDER_VERB_KEY}" "Icon" "$INSTDIR\kestrow.exe"
     WriteRegStr HKLM "${FOLDER_VERB_KEY}\command" "" '"$INSTDIR\kestrow.exe" "%1"'
-!endif
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -95,9 +90,7 @@ Section "Kestrow"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-!ifdef WINDOW
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrow.exe"
-!endif
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
