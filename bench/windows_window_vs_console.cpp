@@ -57,13 +57,17 @@ public:
 struct MessageGaps {
     Clock::time_point last = Clock::now();
     Clock::duration longest{};
+    Clock::time_point longest_ended{};
 };
 MessageGaps* gaps = nullptr;  // the window thread's, while a check is timed
 
 LRESULT CALLBACK on_message_taken(int code, WPARAM wparam, LPARAM lparam) {
     if (code >= 0 && gaps != nullptr) {
         const Clock::time_point now = Clock::now();
-        gaps->longest = std::max(gaps->longest, now - gaps->last);
+        if (now - gaps->last > gaps->longest) {
+            gaps->longest = now - gaps->last;
+            gaps->longest_ended = now;
+        }
         gaps->last = now;
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
@@ -76,7 +80,8 @@ double seconds(Clock::duration duration) {
 struct WindowRun {
     double seconds;
     double longest_gap_ms;
-    double thread_seconds;  // processor time of the window's thread
+    double longest_gap_ended;  // seconds after the check started
+    double thread_seconds;     // processor time of the window's thread
     std::size_t lines;
 };
 
@@ -113,7 +118,8 @@ WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check) {
     KillTimer(nullptr, timer);
     UnhookWindowsHookEx(hook);
     gaps = nullptr;
-    return {seconds(took), seconds(measured.longest) * 1000, thread_seconds,
+    return {seconds(took), seconds(measured.longest) * 1000,
+            seconds(measured.longest_ended - start), thread_seconds,
             form.lists().size(engine::ListId::All)};
 }
 
@@ -198,9 +204,10 @@ int main(int argc, char** argv) {
         const double console_seconds = time_console(console, folder);
         console_best = std::min(console_best, console_seconds);
         std::printf(
-            "run %d: window %.2f s (longest without a message %.1f ms; its thread's processor "
-            "time %.3f s), console -j1 %.2f s\n",
-            run + 1, window.seconds, window.longest_gap_ms, window.thread_seconds, console_seconds);
+            "run %d: window %.2f s (longest without a message %.1f ms, ended %.2f s after the "
+            "start; the window thread's processor time %.3f s), console -j1 %.2f s\n",
+            run + 1, window.seconds, window.longest_gap_ms, window.longest_gap_ended,
+            window.thread_seconds, console_seconds);
     }
     std::printf(
         "%zu archives, best of %d: window (%u workers) %.2f s, kestrow-check.exe -j1 %.2f s: "

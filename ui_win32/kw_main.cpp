@@ -306,7 +306,9 @@ LRESULT TForm1::on_notify(const NMHDR& header) {
     } else if (from >= lbList1 && from <= lbList3) {
         ResultListView& list = view(static_cast<ListId>(from - lbList1));
         if (header.code == LVN_GETDISPINFOW) {
-            list.fill_item(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+            // The text is made as the view draws: memory running out then is reported too.
+            auto& info = *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header));
+            guarded([&] { list.fill_item(info); });
         } else if (header.code == LVN_ITEMCHANGED && from != lbList2) {
             // The selected ALL or NG line's reason goes to the status bar.
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
