@@ -2,9 +2,12 @@
 
 #include <charconv>
 
-#include "output/utf8.h"
+#include "platform/utf8.h"
 
 namespace kestrow::output {
+
+using platform::is_utf8;
+using platform::utf8_sequence;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/console/result_record.h"
+#include "platform/escaped.h"
 
 namespace kestrow::console {
 
@@ -22,24 +23,9 @@ std::string tail(const std::string& text, std::size_t room) {
     return "..." + text.substr(from);
 }
 
-// A path as one output line. Like `sha256sum -c`, a path holding a line
-// break is written with a leading backslash and its backslashes and line
-// breaks escaped, so that every result stays on one line.
+// A path as one result line, as `sha256sum -c` writes it.
 std::string printable(const std::string& path) {
-    if (path.find_first_of("\n\r") == std::string::npos) return path;
-    std::string out = "\\";
-    for (char c : path) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return platform::escaped(path, platform::Escaping::ResultLine);
 }
 
 // "120 files/s, 3.4 MiB/s".

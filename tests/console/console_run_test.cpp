@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "engine/lha_archive_check.h"
-#include "output/utf8.h"
+#include "platform/utf8.h"
 
 #include "tests/engine/temp_tree.h"
 #include "tests/support/unprivileged.h"
@@ -317,7 +317,7 @@ TEST(ConsoleRun, ProgressLineFitsTheTerminalAndCutsNoCharacter) {
             ++lines;
             if (line.find(".lzh") != std::string::npos) ++with_path;
             EXPECT_LE(line.size(), width) << line;
-            EXPECT_TRUE(output::is_utf8(line)) << line;
+            EXPECT_TRUE(platform::is_utf8(line)) << line;
         }
         EXPECT_GT(lines, 1u);
         EXPECT_GT(with_path, 0u);

@@ -1,6 +1,6 @@
-#include "output/utf8.h"
+#include "platform/utf8.h"
 
-namespace kestrow::output {
+namespace kestrow::platform {
 
 std::size_t utf8_sequence(std::string_view rest) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
@@ -38,4 +38,4 @@ bool is_utf8(std::string_view bytes) {
     return true;
 }
 
-}  // namespace kestrow::output
+}  // namespace kestrow::platform

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace kestrow::output {
+namespace kestrow::platform {
 
 // The length of the valid UTF-8 sequence at the start of `rest` (not empty),
 // or 0: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -14,4 +14,4 @@ std::size_t utf8_sequence(std::string_view rest);
 // Whether all of `bytes` is valid UTF-8.
 bool is_utf8(std::string_view bytes);
 
-}  // namespace kestrow::output
+}  // namespace kestrow::platform
