@@ -61,12 +61,16 @@ ArchiveFile::~ArchiveFile() {
 }
 
 std::ptrdiff_t ArchiveFile::read_at(std::uint64_t offset, std::uint8_t* into, std::size_t count) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    // A plain read after moving the file pointer: under wine a read at an
+    // OVERLAPPED offset costs a round trip to the wine server, twice the time
+    // of the read itself. A handle is read by one thread at a time.
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
     DWORD got = 0;
-    if (ReadFile(handle_of(file_), into, wanted, &got, &at)) return got;
+    if (SetFilePointerEx(handle_of(file_), at, nullptr, FILE_BEGIN)) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        if (ReadFile(handle_of(file_), into, wanted, &got, nullptr)) return got;
+    }
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return 0;
     read_blocked_ = error == ERROR_LOCK_VIOLATION;

@@ -5,10 +5,12 @@
 
 namespace kestrow::lha {
 
+static_assert(ReusedMemory::kLargestKeptFileBuffer >= FileSource::kBufferSize);
+
 FileSource::FileSource(ArchiveFile& file)
     : file_(file),
       buffer_size_(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kBufferSize))),
-      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size_)) {
+      buffer_(BlockUse::file_buffer, buffer_size_) {
     size_ = file.size();
     window_ = cur_ = end_ = buffer_.get();
 }

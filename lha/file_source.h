@@ -1,10 +1,9 @@
 // An archive read from an open file through one fixed buffer.
 #pragma once
 
-#include <memory>
-
 #include "lha/archive_file.h"
 #include "lha/byte_source.h"
+#include "lha/reused_memory.h"
 
 namespace kestrow::lha {
 
@@ -12,7 +11,8 @@ class FileSource final : public ByteSource {
 public:
     // Large reads keep stored data fast; the buffer is the only memory taken,
     // no larger than the file (most archives are small, and a fresh page
-    // costs more than reading into it).
+    // costs more than reading into it), and the thread keeps it for its next
+    // archive.
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     // Reads from `file` (open; not owned).
@@ -24,7 +24,7 @@ private:
 
     ArchiveFile& file_;
     std::size_t buffer_size_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    ReusedMemory buffer_;
     std::uint64_t next_read_ = 0;  // file offset of the byte after end_
 };
 

@@ -3,19 +3,30 @@
 #include <algorithm>
 
 namespace kestrow::lha {
-namespace {
-constexpr std::size_t kMinRun = 256 * 1024;
-}
+
+// The window of -lh7- (the largest dictionary most archives use) is kept for the next member.
+static_assert(ReusedMemory::kLargestKeptWindow >= 64 * 1024 + SlidingWindow::kMinRun +
+                                                      SlidingWindow::kMaxCodeBytes +
+                                                      SlidingWindow::kSlack);
 
 SlidingWindow::SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size,
                              DecodedOutput& out)
-    : out_(out), dictionary_size_(dictionary_size), end_offset_(original_size) {
-    const std::size_t full = dictionary_size + std::max(dictionary_size, kMinRun);
-    const std::size_t used = static_cast<std::size_t>(std::min<std::uint64_t>(original_size, full));
-    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(used + kMaxCodeBytes + kSlack);
-    next = flushed_ = buffer_.get();
-    run_end_ = full;
+    : out_(out),
+      dictionary_size_(dictionary_size),
+      memory_(BlockUse::window, buffer_size(dictionary_size, original_size)),
+      run_end_(run_end(dictionary_size)),
+      end_offset_(original_size) {
+    next = flushed_ = begin();
     set_fast_limit();
+}
+
+std::size_t SlidingWindow::run_end(std::size_t dictionary_size) {
+    return dictionary_size + std::max(dictionary_size, kMinRun);
+}
+
+std::size_t SlidingWindow::buffer_size(std::size_t dictionary_size, std::uint64_t original_size) {
+    const std::uint64_t used = std::min<std::uint64_t>(original_size, run_end(dictionary_size));
+    return static_cast<std::size_t>(used) + kMaxCodeBytes + kSlack;
 }
 
 void SlidingWindow::set_fast_limit() {

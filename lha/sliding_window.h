@@ -14,15 +14,16 @@
 // History before the first byte counts as spaces. A copy that reaches back
 // there is rare (it can only happen before the first move), so it is handled
 // apart from the block-wise copy, and no byte outside what was written is ever
-// read.
+// read (the buffer is the thread's reused memory: bytes there from an earlier
+// member are never looked at).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "lha/decoder_interface.h"
+#include "lha/reused_memory.h"
 
 namespace kestrow::lha {
 
@@ -32,6 +33,8 @@ public:
     // The most bytes one code writes: the longest copy.
     static constexpr std::size_t kMaxCodeBytes = kMaxCopy;
     static constexpr std::size_t kSlack = 32;
+    // The least run of new bytes between two moves of the history.
+    static constexpr std::size_t kMinRun = 256 * 1024;
 
     SlidingWindow(std::size_t dictionary_size, std::uint64_t original_size, DecodedOutput& out);
 
@@ -39,7 +42,7 @@ public:
     std::uint8_t* next;
 
     // The first byte of the buffer: `next - begin()` bytes of history lie behind next.
-    std::uint8_t* begin() const { return buffer_.get(); }
+    std::uint8_t* begin() const { return memory_.get(); }
 
     // Bytes still owed to the original size.
     std::uint64_t remaining() const {
@@ -120,12 +123,16 @@ private:
             copy_block<Size>(to, from);
     }
 
+    // Where the run of new bytes ends, counted from begin(); the buffer's size.
+    static std::size_t run_end(std::size_t dictionary_size);
+    static std::size_t buffer_size(std::size_t dictionary_size, std::uint64_t original_size);
+
     void slide();
     void set_fast_limit();
 
     DecodedOutput& out_;
     std::size_t dictionary_size_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    ReusedMemory memory_;
     std::size_t run_end_;       // slide once next is this far into the buffer
     std::uint8_t* flushed_;     // bytes before this went to the output already
     std::uint64_t end_offset_;  // where the member ends, counted from begin()

@@ -203,18 +203,21 @@ TEST(CheckEntry, ErrorsOfTheProgramPropagate) {
 TEST(Checker, IdleHookRunsWhileWaitingForTheWorkers) {
     ResultLists lists;
     ListRecorder recorder(lists);
-    RecordingArchiveCheck archive([](const std::string&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The test ends once the hook has run three times while it was under way,
+    // or gives up after ten seconds.
+    std::atomic<int> idle_calls{0};
+    RecordingArchiveCheck archive([&](const std::string&) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (idle_calls < 3 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return ArchiveAnswer{1, ""};
     });
     FixedSettings settings;
     Checker checker(recorder, archive, settings, kPosix);
-    int idle_calls = 0;
     checker.set_idle_hook([&] { ++idle_calls; });
     checker.CheckEntry("/d/", "a.lzh");
     checker.finish();
-    // Every 30 ms or so while the test takes 200 ms.
-    EXPECT_GE(idle_calls, 3);
+    EXPECT_GE(idle_calls.load(), 3);
 }
 
 #ifndef _WIN32  // Windows does not remove a process's current folder

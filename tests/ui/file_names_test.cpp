@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -48,12 +47,13 @@ void FileNamesTest::folder_named_in_shift_jis_is_checked_byte_for_byte() {
     const InFolder in_folder(tree.folder);
     Window w(1);  // one worker: the second check sees the first one's line
     QCOMPARE(w.get<QLineEdit>("edtDir")->text(), shown);
+    // While the second archive is checked, the first one's line is the newest.
     QStringList status_seen;
-    w.archive_check.during_check = [&](const std::string&, std::size_t,
+    w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
                                        const engine::ProgressHook& progress) {
-        QThread::msleep(40);
-        progress();
-        w.ui.call([&] { status_seen << w.get<QLabel>("statusMessage")->text(); });
+        status_seen << w.status_once("statusMessage", progress, [&](const QString& text) {
+            return ordinal == 1 || !text.isEmpty();
+        });
     };
     QTest::mouseClick(w.btnStart(), Qt::LeftButton);
 

@@ -582,14 +582,14 @@ void KwMainTest::status_bar_shows_progress_totals_and_the_ng_reason() {
     auto* counts = w.get<QLabel>("statusCounts");
     QStringList messages_seen;
     QStringList counts_seen;
-    w.archive_check.during_check = [&](const std::string&, std::size_t,
+    w.archive_check.during_check = [&](const std::string&, std::size_t ordinal,
                                        const engine::ProgressHook& progress) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        progress();
-        w.ui.call([&] {
-            messages_seen << message->text();
-            counts_seen << counts->text();
+        // Once the window has shown the archives before this one.
+        const QString shown_before = QStringLiteral("ALL %1 ").arg(ordinal - 1);
+        counts_seen << w.status_once("statusCounts", progress, [&](const QString& text) {
+            return text.startsWith(shown_before);
         });
+        w.ui.call([&] { messages_seen << message->text(); });
     };
     w.check(folder);
     QCOMPARE(messages_seen.size(), 3);

@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +54,21 @@ struct Window {
         for (int row = 0; row < model->rowCount(); ++row)
             lines << model->index(row, 0).data().toString();
         return lines;
+    }
+    // From a worker, during a check: reports progress and reads the status
+    // bar's `label` on the window's thread until `wanted` accepts its text, or
+    // for ten seconds. The window shows a result only once it has handled it,
+    // which on a busy machine can come after the next archive has started.
+    QString status_once(const char* label, const engine::ProgressHook& progress,
+                        const std::function<bool(const QString&)>& wanted) {
+        QString text;
+        for (int tries = 0; tries < 1000; ++tries) {
+            progress();
+            QThread::msleep(10);
+            ui.call([&] { text = get<QLabel>(label)->text(); });
+            if (wanted(text)) break;
+        }
+        return text;
     }
     void check(const QString& folder) {
         get<QLineEdit>("edtDir")->setText(folder);
