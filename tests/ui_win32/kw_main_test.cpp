@@ -1,0 +1,356 @@
+// The main window's own drawing and wiring, driven by messages: its controls
+// at their places, Start/Stop, the menus, the dialogs through FormDialogs, the
+// error box. What the handlers decide is tested in ui_core.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/wide_text.h"
+#include "tests/engine/temp_tree.h"
+#include "tests/ui_win32/test_window.h"
+#include "ui_win32/message_pump.h"
+#include "ui_win32/window_text.h"
+
+namespace kestrow::ui_win32::testing {
+namespace {
+
+using engine::ListId;
+using engine::testing::TempTree;
+using ui_core::testing::kChecking;
+using ui_core::testing::kIdle;
+
+RECT client_rect_of(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+LOGFONTW font_of(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font;
+}
+
+// Shown when its window is (the tests' window stays hidden).
+bool has_visible_style(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::string status_message(const TestWindow& window) {
+    wchar_t text[512] = {};
+    SendMessageW(window.control(StatusBar1), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return platform::narrow(text);
+}
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A folder with two sound archives (one in a sub-folder) and a damaged one.
+struct ArchiveTree {
+    ArchiveTree() {
+        tree.file("a.lzh");
+        tree.file("bad.lzh");
+        tree.file("sub/c.lzh");
+        tree.file("notes.txt");
+    }
+    TempTree tree;
+};
+
+// The window after a check of an ArchiveTree.
+class CheckedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.form.FormCreate({});
+        window.check(archives.tree.root());
+    }
+    ArchiveTree archives;
+    TestWindow window;
+};
+
+TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
+    TestWindow window;
+    const DpiScale s(window_dpi(window.form.handle()));
+    RECT frame{};
+    GetWindowRect(window.form.handle(), &frame);
+    EXPECT_EQ(frame.right - frame.left, s(459));
+    EXPECT_EQ(frame.bottom - frame.top, s(326));
+
+    // Panel1 lies at the bottom, above the status bar, 54 high.
+    RECT client{};
+    GetClientRect(window.form.handle(), &client);
+    RECT status{};
+    GetWindowRect(window.control(StatusBar1), &status);
+    const int panel_top = client.bottom - (status.bottom - status.top) - s(54);
+    struct Place {
+        ControlId id;
+        int left, top, width, height;  // at 96 dpi inside Panel1; height 0: the control's own
+    };
+    const Place places[] = {
+        {edtDir, 60, 4, 121, 20}, {sbDirChoice, 184, 4, 21, 21}, {chkSubDir, 220, 8, 85, 13},
+        {cbExt, 60, 28, 145, 0},  {btnStart, 356, 16, 75, 25},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.id);
+        const RECT rect = client_rect_of(window.control(place.id));
+        EXPECT_EQ(rect.left, s(place.left));
+        EXPECT_EQ(rect.top, panel_top + s(place.top));
+        EXPECT_EQ(rect.right - rect.left, s(place.width));
+        if (place.height != 0) {
+            EXPECT_EQ(rect.bottom - rect.top, s(place.height));
+        }
+    }
+    // The label stands at its place, or further left where its text would touch edtDir.
+    const RECT label = client_rect_of(window.control(Directory));
+    EXPECT_EQ(label.top, panel_top + s(8));
+    EXPECT_LE(label.left, s(8));
+    EXPECT_LT(label.right, client_rect_of(window.control(edtDir)).left);
+    // The pages fill the rest; Make Del Bat sits at the top of the NG page.
+    const RECT pages = client_rect_of(window.control(PageControl1));
+    EXPECT_EQ(pages.top, 0);
+    EXPECT_EQ(pages.bottom, panel_top);
+    window.show_page(ListId::Ng);
+    EXPECT_TRUE(has_visible_style(window.control(sbDelBat)));
+    const RECT del_bat = client_rect_of(window.control(sbDelBat));
+    const RECT ng_list = client_rect_of(window.control(lbList3));
+    EXPECT_EQ(del_bat.right - del_bat.left, s(81));
+    EXPECT_EQ(del_bat.bottom - del_bat.top, s(21));
+    EXPECT_EQ(ng_list.top - (del_bat.top - s(4)), s(33));
+    const RECT all_list = client_rect_of(window.control(lbList1));
+    EXPECT_EQ(ng_list.bottom, all_list.bottom);
+}
+
+TEST(Layout, AMoveToAScreenOfAnotherDpiScalesPlacesAndFonts) {
+    TestWindow window;
+    RECT frame{};
+    GetWindowRect(window.form.handle(), &frame);
+    const DpiScale s(2 * window_dpi(window.form.handle()));
+    const RECT suggested{frame.left, frame.top, frame.left + s(459), frame.top + s(326)};
+    SendMessageW(window.form.handle(), WM_DPICHANGED, MAKEWPARAM(s.dpi(), s.dpi()),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    const RECT button = client_rect_of(window.control(btnStart));
+    EXPECT_EQ(button.right - button.left, s(75));
+    EXPECT_EQ(button.bottom - button.top, s(25));
+    EXPECT_EQ(font_of(window.control(lbList1)).lfHeight, s(-15));
+    EXPECT_EQ(font_of(window.control(edtDir)).lfHeight, s(-12));
+}
+
+TEST(Layout, CaptionsFontsAndDefaults) {
+    TestWindow window;
+    EXPECT_EQ(window_text(window.form.handle()), "Kestrow Version 1.00");
+    EXPECT_EQ(window.text(btnStart), "検査開始");
+    EXPECT_EQ(window.text(Directory), "Directory");
+    EXPECT_EQ(window.text(sbDirChoice), "...");
+    EXPECT_EQ(window.text(chkSubDir), "SubDirectory");
+    EXPECT_EQ(window.text(sbDelBat), "Make Del Bat");
+    EXPECT_EQ(window.text(cbExt), "*.lzh");
+    EXPECT_EQ(ComboBox_GetCount(window.control(cbExt)), 2);
+    EXPECT_EQ(Button_GetCheck(window.control(chkSubDir)), BST_CHECKED);
+    EXPECT_NE(GetWindowLongW(window.control(chkSubDir), GWL_STYLE) & BS_LEFTTEXT, 0);
+
+    HWND pages = window.control(PageControl1);
+    ASSERT_EQ(TabCtrl_GetItemCount(pages), 3);
+    const char* const captions[] = {"ALL", "OK", "NG"};
+    for (int page = 0; page < 3; ++page) {
+        wchar_t caption[16] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 16;
+        TabCtrl_GetItem(pages, page, &item);
+        EXPECT_EQ(platform::narrow(caption), captions[page]);
+    }
+
+    HMENU menu = GetMenu(window.form.handle());
+    const std::vector<std::vector<std::string>> items = {{"&File", "&New", "&Save", "", "E&xit"},
+                                                         {"&Help", "&Contents", "&About..."}};
+    for (int position = 0; position < 2; ++position) {
+        wchar_t caption[32] = {};
+        GetMenuStringW(menu, position, caption, 32, MF_BYPOSITION);
+        EXPECT_EQ(platform::narrow(caption), items[position][0]);
+        HMENU sub = GetSubMenu(menu, position);
+        ASSERT_EQ(GetMenuItemCount(sub) + 1, static_cast<int>(items[position].size()));
+        for (int item = 0; item < GetMenuItemCount(sub); ++item) {
+            GetMenuStringW(sub, item, caption, 32, MF_BYPOSITION);
+            EXPECT_EQ(platform::narrow(caption), items[position][item + 1]);
+        }
+    }
+
+    const DpiScale s(window_dpi(window.form.handle()));
+    const LOGFONTW list = font_of(window.control(lbList1));
+    EXPECT_EQ(platform::narrow(list.lfFaceName), "ＭＳ ゴシック");
+    EXPECT_EQ(list.lfHeight, s(-15));
+    const LOGFONTW button = font_of(window.control(btnStart));
+    EXPECT_EQ(platform::narrow(button.lfFaceName), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(button.lfHeight, s(-12));
+    // Each list is a view of the engine's list: it holds no line of its own.
+    EXPECT_NE(GetWindowLongW(window.control(lbList1), GWL_STYLE) & LVS_OWNERDATA, 0);
+}
+
+TEST(StartButton, ChecksTheFolderAndEndsWithFinishedInTheCheckingLook) {
+    ArchiveTree archives;
+    TestWindow window;
+    window.form.FormCreate({});
+    window.check(archives.tree.root());
+
+    EXPECT_EQ(window.dialogs.messages, std::vector<std::string>{"終了しました"});
+    EXPECT_EQ(window.dialogs.looks_at_message, std::vector{kChecking});
+    EXPECT_EQ(window.look(), kIdle);
+    const auto& lists = window.form.lists();
+    EXPECT_EQ(sorted(window.shown_lines(ListId::All)),
+              sorted({archives.tree.path("a.lzh"), archives.tree.path("bad.lzh"),
+                      archives.tree.path("sub/c.lzh")}));
+    EXPECT_EQ(window.shown_lines(ListId::All), lists.lines(ListId::All));
+    EXPECT_EQ(window.shown_lines(ListId::Ok), lists.lines(ListId::Ok));
+    EXPECT_EQ(window.shown_lines(ListId::Ng), std::vector{archives.tree.path("bad.lzh")});
+    // The newest line is selected.
+    EXPECT_EQ(ListView_GetNextItem(window.control(lbList1), -1, LVNI_SELECTED), 2);
+}
+
+TEST(StartButton, ASecondClickDuringTheCheckStops) {
+    TempTree tree;
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = std::to_string(100 + i);
+        name += ".lzh";
+        tree.file(name);
+    }
+    TestWindow window;
+    window.form.FormCreate({});
+    set_window_text(window.control(edtDir), tree.root());
+    HWND start = window.control(btnStart);
+    std::atomic<bool> clicked{false};
+    // From the first archive's check, on a worker: the user clicks Stop, and
+    // the check goes on once the window has handled the click.
+    window.archive_check.during_check = [&](const std::string&, const engine::ProgressHook&) {
+        if (!clicked.exchange(true)) SendMessageW(start, BM_CLICK, 0, 0);
+    };
+    window.click(btnStart);
+
+    EXPECT_EQ(window.dialogs.messages, std::vector<std::string>{"検査を中断しました"});
+    EXPECT_EQ(window.look(), kIdle);
+    EXPECT_LT(window.form.lists().size(ListId::All), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(window.shown_lines(ListId::All), window.form.lists().lines(ListId::All));
+}
+
+TEST(StartButton, ClosingDuringTheCheckStopsItAndClosesWithoutAMessage) {
+    ArchiveTree archives;
+    TestWindow window;
+    window.form.FormCreate({});
+    set_window_text(window.control(edtDir), archives.tree.root());
+    HWND form = window.form.handle();
+    std::atomic<bool> closed{false};
+    window.archive_check.during_check = [&](const std::string&, const engine::ProgressHook&) {
+        if (!closed.exchange(true)) SendMessageW(form, WM_CLOSE, 0, 0);
+    };
+    window.click(btnStart);
+    EXPECT_TRUE(handle_messages_until([&] { return window.destroyed; }));
+    EXPECT_TRUE(window.dialogs.messages.empty());
+}
+
+TEST_F(CheckedWindow, NewEmptiesTheListsAndKeepsThePage) {
+    window.show_page(ListId::Ng);
+    ASSERT_EQ(window.shown_lines(ListId::Ng).size(), 1u);
+    window.command(New1);
+    for (ListId list : {ListId::All, ListId::Ok, ListId::Ng})
+        EXPECT_TRUE(window.shown_lines(list).empty());
+    EXPECT_EQ(TabCtrl_GetCurSel(window.control(PageControl1)), 2);
+    EXPECT_TRUE(has_visible_style(window.control(lbList3)));
+    EXPECT_FALSE(has_visible_style(window.control(lbList1)));
+}
+
+TEST_F(CheckedWindow, SaveWritesTheShownPageThroughTheSaveDialog) {
+    window.show_page(ListId::Ok);
+    window.dialogs.save_answer = archives.tree.path("ok.txt");
+    window.command(Save1);
+
+    ASSERT_EQ(window.dialogs.save_requests.size(), 1u);
+    const ui_core::SaveFileRequest& request = window.dialogs.save_requests[0];
+    EXPECT_EQ(request.file_name, "LhaOK.Txt");
+    EXPECT_EQ(request.filters,
+              (std::vector<ui_core::FileFilter>{{"Text Files", "*.Txt"}, {"All Files", "*.*"}}));
+    EXPECT_EQ(request.default_extension, "");
+    std::string expected;
+    for (const std::string& line : window.form.lists().lines(ListId::Ok))
+        expected += line + "\r\n";
+    EXPECT_EQ(engine::testing::content_of(archives.tree.path("ok.txt")), expected);
+}
+
+TEST_F(CheckedWindow, MakeDelBatOffersTheNameChosenBeforeAndLeavesNoLineSelected) {
+    window.show_page(ListId::Ng);
+    window.dialogs.save_answer = archives.tree.path("del.bat");
+    window.click(sbDelBat);
+    window.click(sbDelBat);
+
+    ASSERT_EQ(window.dialogs.save_requests.size(), 2u);
+    EXPECT_EQ(window.dialogs.save_requests[0].file_name, "LhaDel.bat");
+    EXPECT_EQ(window.dialogs.save_requests[0].default_extension, "bat");
+    EXPECT_EQ(window.dialogs.save_requests[1].file_name, archives.tree.path("del.bat"));
+    EXPECT_EQ(ListView_GetNextItem(window.control(lbList3), -1, LVNI_SELECTED), -1);
+    EXPECT_EQ(window.shown_lines(ListId::Ng), std::vector{archives.tree.path("bad.lzh")});
+    EXPECT_NE(engine::testing::content_of(archives.tree.path("del.bat")).find("del \""),
+              std::string::npos);
+}
+
+TEST(Menus, AboutAndContentsGoThroughTheirDialogs) {
+    TempTree folder;
+    folder.file("kestrow.TXT", "help");
+    TestWindow window(folder.path("kestrow.exe"));
+    window.form.FormCreate({});
+    window.command(About1);
+    window.command(Contents2);
+    EXPECT_EQ(window.dialogs.about_lines, std::vector<std::string>{"Version 1.00"});
+    EXPECT_EQ(window.dialogs.opened, std::vector{folder.path("kestrow.TXT")});
+}
+
+TEST(Menus, ExitClosesTheWindow) {
+    TestWindow window;
+    window.form.FormCreate({});
+    window.command(Exit1);
+    EXPECT_TRUE(handle_messages_until([&] { return window.destroyed; }));
+}
+
+TEST(Dialogs, FolderChooserStartsAtEdtDirAndFillsItIn) {
+    TempTree tree;
+    tree.folder("chosen");
+    TestWindow window;
+    window.form.FormCreate({});
+    SetWindowTextW(window.control(edtDir), platform::widen(tree.root()).c_str());
+    window.dialogs.chooser_answer = tree.path("chosen");
+    window.click(sbDirChoice);
+    EXPECT_EQ(window.dialogs.chooser_captions, std::vector<std::string>{"ﾃﾞｨﾚｸﾄﾘの選択"});
+    EXPECT_EQ(window.dialogs.chooser_starts, std::vector{tree.root()});
+    EXPECT_EQ(window.text(edtDir), tree.path("chosen"));
+}
+
+TEST(Dialogs, AnErrorLeavingAHandlerGoesToTheErrorBox) {
+    TempTree tree;
+    TestWindow window;
+    window.form.FormCreate({});
+    window.dialogs.save_answer = tree.path("missing/list.txt");
+    window.command(Save1);
+    ASSERT_EQ(window.errors.shown.size(), 1u);
+    EXPECT_EQ(window.errors.shown[0].back(), '.');
+    EXPECT_EQ(window.look(), kIdle);
+}
+
+TEST_F(CheckedWindow, TheSelectedNgLineTellsInTheStatusBarWhyItFailed) {
+    window.show_page(ListId::Ng);
+    HWND ng = window.control(lbList3);
+    ListView_SetItemState(ng, -1, 0, LVIS_SELECTED);
+    EXPECT_EQ(status_message(window).find("damaged data"), std::string::npos);
+    ListView_SetItemState(ng, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_NE(status_message(window).find("damaged data"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrow::ui_win32::testing

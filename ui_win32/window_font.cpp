@@ -1,0 +1,25 @@
+#include "ui_win32/window_font.h"
+
+#include <utility>
+
+namespace kestrow::ui_win32 {
+
+WindowFont::WindowFont(const FontSpec& spec, const DpiScale& scale)
+    : font_(CreateFontW(scale(spec.height), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                        FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.face)) {}
+
+WindowFont::~WindowFont() {
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+WindowFont& WindowFont::operator=(WindowFont&& other) noexcept {
+    std::swap(font_, other.font_);
+    return *this;
+}
+
+void WindowFont::apply_to(HWND window) const {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+}
+
+}  // namespace kestrow::ui_win32
