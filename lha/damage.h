@@ -16,12 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Bytes from the archive made safe to show: control bytes and 0x7F become
-// \xNN; bytes from 0x80 up are kept (names in a local encoding) or, when
-// `keep_high_bytes` is false, shown as \xNN too.
-std::string printable(std::string_view bytes, bool keep_high_bytes = true);
-
-// `what` in "member name", for example: data ends early in "a.bin".
+// `what` in "member name", for example: data ends early in "a.bin"; the
+// name's control bytes as \xNN, its other bytes (a local encoding) kept.
 std::string in_member(std::string_view what, std::string_view name);
 
 // `what` at offset N, for example: header checksum error at offset 1234.

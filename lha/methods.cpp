@@ -4,6 +4,7 @@
 
 #include "lha/damage.h"
 #include "lha/method_decoders.h"
+#include "platform/escaped.h"
 
 namespace kestrow::lha {
 namespace {
@@ -54,7 +55,8 @@ const std::vector<MethodId>& known_method_ids() {
 }
 
 std::string method_text(const MethodId& id) {
-    return printable({reinterpret_cast<const char*>(id.data()), id.size()}, false);
+    return platform::escaped({reinterpret_cast<const char*>(id.data()), id.size()},
+                             platform::Escaping::Display);
 }
 
 }  // namespace kestrow::lha

@@ -1,11 +1,20 @@
 #include "output/output_error.h"
 
-#include <cstdio>
-
+#include "platform/escaped.h"
 #include "platform/system_error_text.h"
 
 namespace kestrow::output {
 namespace {
+
+// `text` in single quotation marks with its control bytes as \xNN, so that a
+// message stays on one line.
+std::string quoted_for_message(const std::string& text) {
+    // Built in steps: GCC 12 warns wrongly (-Wrestrict) of "'" + text + "'".
+    std::string quoted = "'";
+    quoted += platform::escaped(text, platform::Escaping::Controls);
+    quoted += '\'';
+    return quoted;
+}
 
 std::string message_for(OutputFault fault, const std::string& path, int error_number) {
     const std::string reason =
@@ -37,24 +46,5 @@ OutputError::OutputError(OutputFault fault, std::string path, int error_number)
       fault_(fault),
       path_(std::move(path)),
       error_number_(error_number) {}
-
-std::string quoted_for_message(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
 
 }  // namespace kestrow::output

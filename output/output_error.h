@@ -33,8 +33,4 @@ private:
     int error_number_;
 };
 
-// `text` in single quotation marks with line breaks and other control bytes
-// written as escapes (\n, \r, \xNN), so that a message stays on one line.
-std::string quoted_for_message(const std::string& text);
-
 }  // namespace kestrow::output

@@ -6,8 +6,8 @@
 
 namespace kestrow::ui {
 
-// ui_core::display_text as Qt text: valid UTF-8 decoded, every other byte
-// and every control byte shown as \xNN.
+// platform::escaped(bytes, Escaping::Display) as Qt text: valid UTF-8
+// decoded, every other byte and every control byte shown as \xNN.
 QString display_text(std::string_view bytes);
 
 }  // namespace kestrow::ui

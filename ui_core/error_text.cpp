@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "output/output_error.h"
-#include "ui_core/display_text.h"
+#include "platform/escaped.h"
 
 namespace kestrow::ui_core {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // `before`, the path as shown, `after`.
 std::string with_path(std::string_view before, const std::string& path, std::string_view after) {
     std::string text(before);
-    text += display_text(path);
+    text += platform::escaped(path, platform::Escaping::Display);
     text += after;
     return text;
 }

@@ -4,7 +4,7 @@
 
 #include "engine/file_search.h"
 #include "output/list_files.h"
-#include "ui_core/display_text.h"
+#include "platform/escaped.h"
 #include "ui_core/help_file.h"
 #include "ui_core/version_text.h"
 
@@ -224,7 +224,8 @@ void FormCore::show_status() {
     const ListId page = controls_.shown_page();
     if (page != ListId::Ok) {
         const std::optional<std::size_t> line = controls_.selected_line(page);
-        if (line && *line < lists_.size(page)) note = display_text(lists_.reason(page, *line));
+        if (line && *line < lists_.size(page))
+            note = platform::escaped(lists_.reason(page, *line), platform::Escaping::Display);
     }
     controls_.show_status(idle_status(lists_, note.empty() ? check_note_ : note));
 }

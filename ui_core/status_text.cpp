@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui_core/display_text.h"
+#include "platform/escaped.h"
 
 namespace kestrow::ui_core {
 namespace {
@@ -46,7 +46,7 @@ std::string no_file_matched_note(const std::string& mask, const engine::TextRule
         note += ": only files without an extension are checked";
     } else if (filter != ".*") {
         note += ": only ";
-        note += display_text(filter);
+        note += platform::escaped(filter, platform::Escaping::Display);
         note += " files are checked (wildcards in an extension are not expanded)";
     }
     return note;
@@ -60,7 +60,9 @@ void CheckProgress::start(const engine::ResultLists& lists, Clock::time_point no
 StatusText CheckProgress::status(const engine::ResultLists& lists, Clock::time_point now) const {
     const std::size_t all = lists.size(ListId::All);
     StatusText text;
-    if (all > 0) text.message = display_text(lists.line(ListId::All, all - 1));
+    if (all > 0)
+        text.message =
+            platform::escaped(lists.line(ListId::All, all - 1), platform::Escaping::Display);
     text.counts = count_text(lists);
     const double seconds = std::chrono::duration<double>(now - started_).count();
     if (seconds > 0) {

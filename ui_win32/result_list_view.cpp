@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/escaped.h"
 #include "platform/wide_text.h"
-#include "ui_core/display_text.h"
 
 namespace kestrow::ui_win32 {
 
@@ -45,10 +45,10 @@ void ResultListView::fill_item(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
     const auto index = static_cast<std::size_t>(item.iItem);
-    const std::wstring text =
-        index < lists_.size(list_)
-            ? platform::widen(ui_core::display_text(lists_.line(list_, index)))
-            : std::wstring{};
+    const std::wstring text = index < lists_.size(list_)
+                                  ? platform::widen(platform::escaped(lists_.line(list_, index),
+                                                                      platform::Escaping::Display))
+                                  : std::wstring{};
     const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
     const std::size_t length = std::min(text.size(), room);
     text.copy(item.pszText, length);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/escaped.h"
+
 namespace kestrow::console {
 
 namespace {
@@ -18,24 +20,9 @@ std::string tail(const std::string& text, std::size_t room) {
     return "..." + text.substr(from);
 }
 
-// A path as one output line. Like `sha256sum -c`, a path holding a line
-// break is written with a leading backslash and its backslashes and line
-// breaks escaped, so that every result stays on one line.
-std::string printable(const std::string& path) {
-    if (path.find_first_of("\n\r") == std::string::npos) return path;
-    std::string out = "\\";
-    for (char c : path) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+// A path as one result line, as `sha256sum -c` writes it.
+std::string result_line(const std::string& path) {
+    return platform::escaped(path, platform::Escaping::ResultLine);
 }
 
 // "1 folder", "2 folders".
@@ -52,7 +39,7 @@ ConsoleReport::ConsoleReport(std::ostream& out, std::ostream& err, bool quiet,
 void ConsoleReport::sound(const std::string& path) {
     ++counts_.ok;
     if (!quiet_) {
-        print(path, printable(path) + ": OK");
+        print(path, result_line(path) + ": OK");
     } else {
         last_path_ = path;
     }
@@ -61,12 +48,12 @@ void ConsoleReport::sound(const std::string& path) {
 void ConsoleReport::damaged(const std::string& path, const std::string& reason,
                             const std::string& /*absolute*/) {
     ++counts_.ng;
-    print(path, printable(path) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
+    print(path, result_line(path) + (reason.empty() ? ": NG" : ": NG (" + reason + ")"));
 }
 
 void ConsoleReport::not_found(const std::string& path) {
     ++counts_.not_found;
-    print(path, printable(path) + ": Not Found");
+    print(path, result_line(path) + ": Not Found");
 }
 
 void ConsoleReport::unreadable(const engine::Trouble& trouble) {
@@ -93,7 +80,8 @@ void ConsoleReport::no_file_matched(const std::string& folder, const std::string
 void ConsoleReport::note(const std::string& path, const std::string& text) {
     erase_progress();
     out_.flush();
-    err_ << kProgram << ": '" << printable(path) << "': " << text << '\n';
+    err_ << kProgram << ": '" << platform::escaped(path, platform::Escaping::Controls)
+         << "': " << text << '\n';
 }
 
 void ConsoleReport::print(const std::string& path, const std::string& text) {
@@ -118,7 +106,8 @@ void ConsoleReport::show_progress() {
         std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
-    if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);
+    if (!last_path_.empty() && room > 0)
+        text += ": " + tail(platform::escaped(last_path_, platform::Escaping::Controls), room);
     *progress_ << "\r\x1b[K" << text << std::flush;
     progress_shown_ = true;
 }

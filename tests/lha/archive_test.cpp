@@ -428,7 +428,7 @@ TEST(Archive, ReasonsNameTheMemberSafely) {
     EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"docs/readme.txt\"");
     m = stored(0, "evil\x1B]2;x\x07.txt", sample_data(10));
     m.crc = 0x1234;
-    EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"evil\\x1B]2;x\\x07.txt\"");
+    EXPECT_EQ(check(build_archive({m}).bytes).reason, "CRC mismatch in \"evil\\x1b]2;x\\x07.txt\"");
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ std::vector<DamageCase> damage_cases() {
                              m.method = "-l\x01\xFF-";
                              return archive_of({m});
                          },
-                         "unsupported method -l\\x01\\xFF-"});
+                         "unsupported method -l\\x01\\xff-"});
         cases.push_back({"folder entry with data",
                          [=] {
                              MemberPlan m = member(level, "dir");

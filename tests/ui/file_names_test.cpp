@@ -20,24 +20,10 @@ void FileNamesTest::init() {
     fake_dialogs().reset();
 }
 
-void FileNamesTest::display_text_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("ascii") << QByteArray("/data/a.lzh") << "/data/a.lzh";
-    QTest::newRow("utf-8") << QByteArray("/データ/検査.lzh") << "/データ/検査.lzh";
-    QTest::newRow("shift-jis") << QByteArray("\x83\x65\x83\x58") << "\\x83e\\x83X";
-    QTest::newRow("line break") << QByteArray("a\nb\x7f") << "a\\x0ab\\x7f";
-    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << "\\xc0\\xaf";
-    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << "\\xed\\xa0\\x80";
-    QTest::newRow("cut short") << QByteArray("x\xE3\x81") << "x\\xe3\\x81";
-    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x93\xA6") << "📦";
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << "\\xf4\\x90\\x80\\x80";
-}
-
-void FileNamesTest::display_text() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, shown);
-    QCOMPARE(kestrow::ui::display_text(bytes.toStdString()), shown);
+// The escaping itself is tested in tests/platform; here only that Qt gets it as UTF-8.
+void FileNamesTest::display_text_is_decoded_as_utf8() {
+    QCOMPARE(kestrow::ui::display_text("/データ/\x83\x65\n"),
+             QStringLiteral("/データ/\\x83e\\x0a"));
 }
 
 void FileNamesTest::folder_named_in_shift_jis_is_checked_byte_for_byte() {

@@ -144,6 +144,19 @@ TEST(Layout, AMoveToAScreenOfAnotherDpiScalesPlacesAndFonts) {
     EXPECT_EQ(font_of(window.control(edtDir)).lfHeight, s(-12));
 }
 
+TEST(Layout, TabGoesFromBtnStartThroughTheSettingsToTheShownList) {
+    TestWindow window;
+    ShowWindow(window.form.handle(), SW_SHOWNOACTIVATE);
+    std::vector<int> order;
+    HWND control = window.control(btnStart);
+    for (int i = 0; i < 5; ++i) {
+        order.push_back(GetDlgCtrlID(control));
+        control = GetNextDlgTabItem(window.form.handle(), control, FALSE);
+    }
+    ShowWindow(window.form.handle(), SW_HIDE);
+    EXPECT_EQ(order, (std::vector<int>{btnStart, edtDir, chkSubDir, cbExt, lbList1}));
+}
+
 TEST(Layout, CaptionsFontsAndDefaults) {
     TestWindow window;
     EXPECT_EQ(window_text(window.form.handle()), "Kestrow Version 1.00");

@@ -1,7 +1,11 @@
-#include "ui_core/display_text.h"
+#include "platform/escaped.h"
 
-namespace kestrow::ui_core {
+namespace kestrow::platform {
 namespace {
+
+bool is_control(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
 
 // The length of the valid UTF-8 sequence at the start of `rest`, or 0.
 std::size_t utf8_sequence(std::string_view rest) {
@@ -31,24 +35,43 @@ std::size_t utf8_sequence(std::string_view rest) {
     return length;
 }
 
-bool is_control(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F;
+void append_hex(std::string& text, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    text += "\\x";
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0xF];
+}
+
+std::string result_line(std::string_view bytes) {
+    if (bytes.find_first_of("\n\r") == std::string_view::npos) return std::string(bytes);
+    std::string text = "\\";
+    for (const char c : bytes) {
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\r') {
+            text += "\\r";
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
 }  // namespace
 
-std::string display_text(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
+std::string escaped(std::string_view bytes, Escaping mode) {
+    if (mode == Escaping::ResultLine) return result_line(bytes);
     std::string text;
     text.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        const std::size_t length = utf8_sequence(bytes.substr(at));
+        const std::size_t length =
+            mode == Escaping::Display ? utf8_sequence(bytes.substr(at)) : std::size_t{1};
         if (length == 0 || is_control(byte)) {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
+            append_hex(text, byte);
             ++at;
         } else {
             text.append(bytes.substr(at, length));
@@ -58,4 +81,4 @@ std::string display_text(std::string_view bytes) {
     return text;
 }
 
-}  // namespace kestrow::ui_core
+}  // namespace kestrow::platform
