@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "lha/helpers.h"
 #include "lha/progress_hook.h"
 
 namespace kestrow::engine {
@@ -38,6 +39,15 @@ class ArchiveCheck {
 public:
     virtual ~ArchiveCheck() = default;
     virtual ArchiveAnswer check(const std::string& path, const ProgressHook& progress) = 0;
+
+    // The same check, with the members of a large archive spread over
+    // `helpers` (threads with nothing else to do) for the same answer;
+    // `progress` may then be called on their threads too, several at once.
+    // By default the check above.
+    virtual ArchiveAnswer check_shared(const std::string& path, const ProgressHook& progress,
+                                       lha::Helpers& /*helpers*/) {
+        return check(path, progress);
+    }
 };
 
 }  // namespace kestrow::engine

@@ -12,9 +12,9 @@ struct Abandoned {};
 }  // namespace
 
 CheckQueue::CheckQueue(ArchiveCheck& archive_check, unsigned workers)
-    : archive_check_(archive_check) {
+    : archive_check_(archive_check), worker_count_(std::max(workers, 1u)) {
     try {
-        for (unsigned i = 0; i < std::max(workers, 1u); ++i)
+        for (unsigned i = 0; i < worker_count_; ++i)
             workers_.emplace_back([this] { work(); });
     } catch (...) {
         stop_workers();
@@ -70,12 +70,41 @@ void CheckQueue::abandon() {
     abandoned_below_ = first_index_;
 }
 
+void CheckQueue::offer(const std::shared_ptr<lha::SharedWork>& work) {
+    {
+        std::lock_guard lock(mutex_);
+        offered_.push_back(work);
+    }
+    work_ready_.notify_all();
+}
+
+void CheckQueue::withdraw(const lha::SharedWork* work) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(offered_, [work](const auto& offered) { return offered.get() == work; });
+}
+
+ArchiveAnswer CheckQueue::check(const std::string& path, const ProgressHook& progress) {
+    if (worker_count_ == 1) return archive_check_.check(path, progress);
+    return archive_check_.check_shared(path, progress, *this);
+}
+
 void CheckQueue::work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        work_ready_.wait(lock,
-                         [this] { return stopping_ || next_index_ < first_index_ + jobs_.size(); });
+        work_ready_.wait(lock, [this] {
+            return stopping_ || next_index_ < first_index_ + jobs_.size() || !offered_.empty();
+        });
         if (stopping_) return;
+        if (next_index_ >= first_index_ + jobs_.size()) {
+            // No job to take: help with another worker's archive until it is
+            // done, then let no worker take that work again.
+            const std::shared_ptr<lha::SharedWork> shared = offered_.front();
+            lock.unlock();
+            shared->help();
+            lock.lock();
+            std::erase(offered_, shared);
+            continue;
+        }
         const std::size_t index = next_index_++;
         const CheckJob& job = jobs_[index - first_index_];
         if (job.done) continue;
@@ -86,7 +115,7 @@ void CheckQueue::work() {
         std::optional<Trouble> trouble;
         std::exception_ptr error;
         try {
-            answer = archive_check_.check(path, [this, index] {
+            answer = check(path, [this, index] {
                 if (index < abandoned_below_.load()) throw Abandoned{};
             });
         } catch (const Abandoned&) {

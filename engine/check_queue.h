@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/archive_check.h"
 #include "engine/check_events.h"
 #include "engine/worker_wake.h"
+#include "lha/helpers.h"
 
 namespace kestrow::engine {
 
@@ -30,12 +32,14 @@ struct CheckJob {
     bool done = false;
 };
 
-class CheckQueue {
+// The workers also lend a hand with a large archive: one that has no job of
+// its own to take helps check the members of an archive another worker checks.
+class CheckQueue final : private lha::Helpers {
 public:
     // Starts `workers` threads (at least one) that check through `archive_check`.
     CheckQueue(ArchiveCheck& archive_check, unsigned workers);
     // Abandons what is left and waits for the workers to end.
-    ~CheckQueue();
+    ~CheckQueue() override;
     CheckQueue(const CheckQueue&) = delete;
     CheckQueue& operator=(const CheckQueue&) = delete;
 
@@ -56,6 +60,11 @@ public:
     void drain_wake() { wake_.drain(); }
 
 private:
+    void offer(const std::shared_ptr<lha::SharedWork>& work) override;
+    void withdraw(const lha::SharedWork* work) override;
+    // A job's check, shared with idle workers when there are others.
+    ArchiveAnswer check(const std::string& path, const ProgressHook& progress);
+
     void work();
     void stop_workers();
 
@@ -68,6 +77,8 @@ private:
     std::size_t next_index_ = 0;   // the next job a worker takes
     std::atomic<std::size_t> abandoned_below_{0};  // jobs with a lower index are abandoned
     bool stopping_ = false;
+    std::vector<std::shared_ptr<lha::SharedWork>> offered_;  // work idle workers help with
+    const unsigned worker_count_;
     std::vector<std::thread> workers_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/lha_archive_check.h"
 
+#include <atomic>
 #include <exception>
 #include <new>
 #include <utility>
@@ -7,8 +8,19 @@
 namespace kestrow::engine {
 
 ArchiveAnswer LhaArchiveCheck::check(const std::string& path, const ProgressHook& progress) {
-    // An exception from the caller's hook is the caller's own and must reach it.
-    bool hook_failed = false;
+    return check_with(path, progress, nullptr);
+}
+
+ArchiveAnswer LhaArchiveCheck::check_shared(const std::string& path, const ProgressHook& progress,
+                                            lha::Helpers& helpers) {
+    return check_with(path, progress, &helpers);
+}
+
+ArchiveAnswer LhaArchiveCheck::check_with(const std::string& path, const ProgressHook& progress,
+                                          lha::Helpers* helpers) {
+    // An exception from the caller's hook is the caller's own and must reach
+    // it (the hook may run on helpers' threads).
+    std::atomic<bool> hook_failed = false;
     ProgressHook hook;
     if (progress) {
         hook = [&] {
@@ -22,7 +34,7 @@ ArchiveAnswer LhaArchiveCheck::check(const std::string& path, const ProgressHook
     }
     lha::Verdict verdict;
     try {
-        verdict = file_check_(path.c_str(), hook);
+        verdict = file_check_(path.c_str(), hook, helpers);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

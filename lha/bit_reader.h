@@ -3,7 +3,7 @@
 // The bit buffer is one 64-bit word, left-aligned: the next bit to read is
 // bit 63, and every bit below the `count_` valid ones is either zero or a
 // copy of the input bit that belongs there. A refill tops the buffer up to at
-// least 56 bits. While 8 or more bytes are left in the current chunk it loads
+// least kRefillBits (56) bits. While 8 or more bytes are left in the current chunk it loads
 // them with one big-endian word read, ORed in below the valid bits, and
 // advances by the whole bytes that fit (the part of the next byte that also
 // landed in the word is ORed in again, unchanged, by the next refill).
@@ -25,6 +25,13 @@
 #include "lha/decoder_interface.h"
 
 namespace kestrow::lha {
+
+// The fewest bits a refill leaves in the buffer: what one step of a decoding
+// loop may take after one refill (static_lz.h, pm1.cpp, pm2.cpp).
+inline constexpr unsigned kRefillBits = 56;
+// refill_word() sets the count to 56-63 by ORing in kRefillBits, which needs
+// its low three bits clear and the next multiple of 8 to be the word's size.
+static_assert(kRefillBits % 8 == 0 && kRefillBits + 8 == 64);
 
 class BitBuffer {
 public:
@@ -53,11 +60,12 @@ public:
         return bytes < 8 ? 0 : static_cast<std::size_t>(bytes - 8) / 7 + 1;
     }
 
-    // Tops the buffer up to 56 to 63 bits from the current chunk; needs word_available().
+    // Tops the buffer up to kRefillBits to 63 bits from the current chunk;
+    // needs word_available().
     void refill_word() {
         buf_ |= load_be64(next_) >> count_;
         next_ += (63 - count_) >> 3;
-        count_ |= 56;
+        count_ |= kRefillBits;
     }
 
 private:
@@ -73,7 +81,7 @@ class BitReader {
 public:
     explicit BitReader(CompressedInput& in) : in_(&in) {}
 
-    // Makes at least `n` (at most 56) bits available to peek().
+    // Makes at least `n` (at most kRefillBits) bits available to peek().
     void ensure(unsigned n) {
         if (buffer_.count_ < n) refill();
     }
@@ -111,12 +119,13 @@ private:
             buffer_.refill_word();
             return;
         }
-        while (buffer_.count_ < 56) {  // ends with 56 to 63 bits, as refill_word() needs
+        // Ends with kRefillBits to 63 bits, as refill_word() needs.
+        while (buffer_.count_ < kRefillBits) {
             if (buffer_.next_ == buffer_.end_ && !next_chunk()) {
                 padding_bits_ += 8;  // zero bits past the end
             } else {
                 buffer_.buf_ |= static_cast<std::uint64_t>(*buffer_.next_++)
-                                << (56 - buffer_.count_);
+                                << (kRefillBits - buffer_.count_);
             }
             buffer_.count_ += 8;
         }

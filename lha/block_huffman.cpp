@@ -16,11 +16,15 @@
 
 #include "lha/block_tables.h"
 #include "lha/method_decoders.h"
+#include "lha/sliding_window.h"
 
 namespace kestrow::lha {
 namespace {
 
-constexpr unsigned kSymbolCount = 510;
+constexpr unsigned kLongestCopy = 256;
+constexpr unsigned kSymbolCount = 256 + (kLongestCopy - 3 + 1);  // literals, copies of 3 or more
+static_assert(kSymbolCount <= huffman::kMaxSymbols);
+static_assert(kLongestCopy <= SlidingWindow::kMaxCopy, "the window takes the longest copy");
 constexpr unsigned kMaxPositionCount = 20;
 
 constexpr std::array<std::uint32_t, kSymbolCount> kSymbolValues = [] {

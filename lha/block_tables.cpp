@@ -7,7 +7,6 @@ namespace kestrow::lha {
 namespace {
 
 constexpr unsigned kLengthCodeCount = 19;
-constexpr unsigned kMaxSymbolCount = 510;
 constexpr unsigned kMaxPositionCount = 64;
 constexpr unsigned kLengthTableBits = 8;
 
@@ -60,7 +59,7 @@ DecodeResult read_symbol_code(BitReader& bits, const LengthCodeTable& length_cod
     }
     if (count > values.size()) return stream_fault(bits, "code-length count larger than its table");
 
-    std::array<std::uint8_t, kMaxSymbolCount> lengths{};
+    std::array<std::uint8_t, huffman::kMaxSymbols> lengths{};
     unsigned i = 0;
     while (i < count) {
         bits.ensure(huffman::kMaxCodeLength);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "lha/helpers.h"
 #include "lha/progress_hook.h"
 
 namespace kestrow::lha {
@@ -29,8 +30,11 @@ struct Verdict {
 // Checks the archive stored in the file at `path`, reading it through fixed
 // buffers. Only a regular file (or a link to one) is opened: anything else is
 // unopened without being opened, so that no device is touched. A read error
-// once the file is open (a failing disk) is damage.
-Verdict check_file(const char* path, const ProgressHook& progress = {});
+// once the file is open (a failing disk) is damage. With `helpers`, the
+// members of an archive of at least helpers->smallest_shared() bytes are
+// checked on the helpers' threads too, for the same verdict (shared_check.h);
+// `progress` is then called on those threads as well, several at once.
+Verdict check_file(const char* path, const ProgressHook& progress = {}, Helpers* helpers = nullptr);
 
 // Checks an archive held in memory.
 Verdict check_buffer(std::span<const std::uint8_t> archive, const ProgressHook& progress = {});

@@ -15,6 +15,7 @@
 
 #include "lha/block_tables.h"
 #include "lha/method_decoders.h"
+#include "lha/sliding_window.h"
 
 namespace kestrow::lha {
 namespace {
@@ -23,6 +24,8 @@ constexpr unsigned kSymbolCount = 289;
 constexpr unsigned kPositionCount = 64;
 constexpr unsigned kSoundPositionCount = 32;
 constexpr std::size_t kDictionarySize = 64 * 1024;
+constexpr unsigned kLongestCopy = 514;
+static_assert(kLongestCopy <= SlidingWindow::kMaxCopy, "the window takes the longest copy");
 
 constexpr std::array<std::uint32_t, kSymbolCount> kSymbolValues = [] {
     std::array<std::uint32_t, kSymbolCount> values{};
@@ -35,7 +38,7 @@ constexpr std::array<std::uint32_t, kSymbolCount> kSymbolValues = [] {
             const unsigned extra_bits = (c - 260) / 4;
             values[c] = lz::number_value(((4 + c % 4) << extra_bits) + 3, extra_bits);
         } else {
-            values[c] = lz::number_value(514, 0);
+            values[c] = lz::number_value(kLongestCopy, 0);
         }
     }
     return values;

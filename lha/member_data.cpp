@@ -38,7 +38,7 @@ Method member_method(const MemberHeader& header) {
 
 }  // namespace
 
-void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress) {
+Method check_member_layout(const ByteSource& src, const MemberHeader& header) {
     const Method method = member_method(header);
     switch (method.kind) {
         case MethodKind::unsupported:
@@ -47,7 +47,7 @@ void check_member_data(ByteSource& src, const MemberHeader& header, const Progre
             // A folder or link entry has no data; bytes here would be skipped unchecked.
             if (header.compressed_size != 0)
                 throw Damage(damaged_header(header.offset, "folder entry with data"));
-            return;
+            break;
         case MethodKind::stored:
             if (header.compressed_size != header.original_size)
                 throw Damage(in_member("wrong size", header.name));
@@ -57,7 +57,12 @@ void check_member_data(ByteSource& src, const MemberHeader& header, const Progre
     }
     if (header.compressed_size > src.size() - src.position())
         throw Damage(in_member("data ends early", header.name));
+    return method;
+}
 
+void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress) {
+    const Method method = check_member_layout(src, header);
+    if (method.kind == MethodKind::folder) return;
     auto fail = [&](const char* what, const std::string& detail = "") {
         throw Damage(in_member(what, header.name) + detail);
     };

@@ -5,8 +5,14 @@
 #include "lha/byte_source.h"
 #include "lha/check.h"
 #include "lha/member_header.h"
+#include "lha/methods.h"
 
 namespace kestrow::lha {
+
+// Checks what the member described by `header` says of its data, which starts
+// at the source's position, without reading it: a known method, sizes that fit
+// the method and the archive. Returns the method. Throws Damage.
+Method check_member_layout(const ByteSource& src, const MemberHeader& header);
 
 // Checks the data of the member described by `header`, which starts at the
 // source's position, and leaves the source behind it. Throws Damage.

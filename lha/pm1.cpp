@@ -28,8 +28,8 @@
 // completes the output; the rest of a copy that runs past it is dropped.
 //
 // One step (a literal; a run length with its command bit; or a copy, with its
-// command bit) takes at most 1 + 3 + 18 + 13 = 35 bits, so a refill of the bit
-// buffer (at least 56 bits) covers it.
+// command bit) takes at most 1 + 3 + 18 + 13 = 35 bits (kMaxStepBits), so a
+// refill of the bit buffer (kRefillBits) covers it.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -45,8 +45,10 @@ namespace kestrow::lha {
 namespace {
 
 constexpr std::size_t kHistorySize = 16 * 1024;
-constexpr unsigned kMaxStepBits = 35;
+constexpr unsigned kMaxStepBits = 1 + 3 + 18 + 13;
 constexpr unsigned kMaxLiteralBits = 11;
+static_assert(kMaxLiteralBits <= kMaxStepBits && kMaxStepBits <= kRefillBits,
+              "one refill covers any step");
 constexpr unsigned kLongestRun = 216;
 
 // The literal class codes, one row per T, classes 0-5 left to right, as bit
@@ -276,7 +278,7 @@ private:
                 }
                 account(step);
                 taken = word.used();
-            } while (next < limit && taken + next_step_bits() <= 56);
+            } while (next < limit && taken + next_step_bits() <= kRefillBits);
             bits.consume(taken);
         }
         bits_.buffer() = bits;
@@ -286,7 +288,7 @@ private:
     // Decodes one step with every check: near the end of an input chunk, of
     // the window run or of the member.
     DecodeResult careful_step() {
-        bits_.ensure(56);
+        bits_.ensure(kRefillBits);
         BitWord word(bits_.peek_word());
         const std::uint64_t pos = history_.produced();
         const Step step = read_step(word, pos);

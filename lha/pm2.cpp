@@ -42,8 +42,8 @@
 // the rest of a copy that runs past it is dropped.
 //
 // A command whose code resolves in the table takes at most 10 + 7 + 7 + 12 =
-// 36 bits (longer codes go the careful way), so a refill of the bit buffer (at
-// least 56 bits) covers it.
+// 36 bits (kMaxCommandBits; longer codes go the careful way), so a refill of
+// the bit buffer (kRefillBits) covers it.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -63,7 +63,8 @@ constexpr unsigned kCodeTableBits = 10;
 constexpr unsigned kCodeSymbols = 31;    // the most a code table describes
 constexpr unsigned kUsableSymbols = 29;  // symbols with a meaning
 constexpr unsigned kDistanceSymbols = 8;
-constexpr unsigned kMaxCommandBits = 36;
+constexpr unsigned kMaxCommandBits = kCodeTableBits + 7 + 7 + 12;
+static_assert(kMaxCommandBits <= kRefillBits, "one refill covers a command");
 constexpr std::uint64_t kFirstUpdate = 1024;
 constexpr std::uint64_t kUpdateSpacing = 4096;  // from 4,096 on
 
@@ -228,7 +229,7 @@ private:
                 next = command.literal ? history_.literal(next, command.value)
                                        : history_.copy(next, command.distance, command.value);
                 taken = word.used();
-            } while (next < limit && taken + kMaxCommandBits <= 56);
+            } while (next < limit && taken + kMaxCommandBits <= kRefillBits);
             bits.consume(taken);
         }
         bits_.buffer() = bits;
@@ -238,7 +239,7 @@ private:
     // Decodes one command with every check: near the end of an input chunk, of
     // the window run or of the member, or with a code the table does not resolve.
     DecodeResult careful_step() {
-        bits_.ensure(56);
+        bits_.ensure(kRefillBits);
         const std::uint16_t entry = code_.lookup(bits_.peek_word());
         if (entry & pm2_code::kInvalid) return fault_within(kCodeTableBits, "invalid code");
         unsigned symbol = CodeTable::symbol(entry);
@@ -246,7 +247,7 @@ private:
             const auto decoded = code_.decode_long(bits_);
             if (!decoded) return fault_within(0, "invalid code");
             symbol = *decoded;
-            bits_.ensure(56);
+            bits_.ensure(kRefillBits);
         } else {
             bits_.consume(entry & pm2_code::kLengthMask);
         }

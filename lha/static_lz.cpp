@@ -94,8 +94,9 @@ private:
 
     // Decodes codes while bounds computed ahead allow it: the input chunk has
     // a whole word for every code, the block the codes, and the window room
-    // for the longest copy. A refill before each code leaves at least 56
-    // bits, enough for a copy symbol and its position (at most 52 bits).
+    // for the longest copy. A refill before each code leaves at least
+    // kRefillBits, enough for a copy symbol and its position (at most
+    // kMaxCopyCodeBits).
     //
     // Whether a code is a literal or a copy follows no pattern a processor can
     // guess, so the loop does not branch on it: every code is decoded as if it
@@ -200,7 +201,7 @@ private:
     // Decodes one code with every check: near the end of an input chunk, of the
     // window run or of the member.
     DecodeResult careful_step() {
-        bits_.ensure(56);
+        bits_.ensure(kRefillBits);
         std::uint32_t entry = tables_->symbols.lookup(bits_.peek_word());
         if (entry & huffman::kInvalid) return stream_fault(bits_, "invalid code");
         --block_left_;

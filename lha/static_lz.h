@@ -22,7 +22,8 @@
 //               (huffman_table.h), which takes one addition fewer per copy.
 // A copy symbol and its position take at most 52 bits (LHARK: 16 + 6 extra
 // length bits + 16 + 14 extra position bits; -lhx-: 16 + 16 + 18; -lh3-:
-// 16 + 8 + 16 + 6), so one refill of the 56-bit buffer covers a whole copy.
+// 16 + 8 + 16 + 6), so one refill of the bit buffer (kRefillBits) covers a
+// whole copy.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +53,12 @@ constexpr std::uint32_t position_value(std::uint32_t distance, unsigned extra_bi
 }  // namespace lz
 
 inline constexpr unsigned kSymbolTableBits = 11;
+// The most bits a copy symbol and its position take (see above).
+inline constexpr unsigned kMaxCopyCodeBits = 52;
+static_assert(kMaxCopyCodeBits <= kRefillBits, "one refill covers a whole copy");
 
 struct LzTables {
-    HuffmanTable<kSymbolTableBits, 510> symbols;
+    HuffmanTable<kSymbolTableBits, huffman::kMaxSymbols> symbols;
     HuffmanTable<10, 128, lz::kBaseShift> positions;
 };
 

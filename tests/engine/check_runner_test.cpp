@@ -5,8 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -226,6 +230,54 @@ TEST(CheckRunner, AbandonEndsRunningChecksAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(closed);
     EXPECT_EQ(lists.size(ListId::All), 0u);
+}
+
+// A large archive's members are checked by workers that have nothing else to
+// do: with two workers an idle one takes the work offered; with one, the
+// check is the plain one.
+TEST(CheckRunner, AnIdleWorkerHelpsWithAnotherWorkersArchive) {
+    TempTree tree;
+    tree.file("big.lzh");
+    // Offers a piece of work and waits for another thread to do it: sound when
+    // one did, damaged ("alone") when the check was not shared.
+    struct HelpedCheck final : ArchiveCheck {
+        struct Work final : lha::SharedWork {
+            void help() override {
+                std::lock_guard lock(mutex);
+                helper = std::this_thread::get_id();
+                done.notify_all();
+            }
+            std::mutex mutex;
+            std::condition_variable done;
+            std::optional<std::thread::id> helper;
+        };
+        ArchiveAnswer check(const std::string&, const ProgressHook&) override {
+            return {0, "alone"};
+        }
+        ArchiveAnswer check_shared(const std::string&, const ProgressHook&,
+                                   lha::Helpers& helpers) override {
+            const auto work = std::make_shared<Work>();
+            helpers.offer(work);
+            std::unique_lock lock(work->mutex);
+            const bool helped = work->done.wait_for(lock, std::chrono::seconds(60),
+                                                    [&] { return work->helper.has_value(); });
+            lock.unlock();
+            helpers.withdraw(work.get());
+            if (!helped) return {0, "nobody helped"};
+            if (*work->helper == std::this_thread::get_id()) return {0, "helped by itself"};
+            return {1, {}};
+        }
+    };
+    for (const unsigned workers : {1u, 2u}) {
+        HelpedCheck archive;
+        ResultLists lists;
+        ListRecorder recorder(lists);
+        FixedSettings settings;
+        Checker checker(recorder, archive, settings, kTreeRules, workers);
+        checker.CheckFile(tree.path("big.lzh"));
+        checker.finish();
+        EXPECT_EQ(lists.size(workers == 1 ? ListId::Ng : ListId::Ok), 1u) << workers << " workers";
+    }
 }
 
 }  // namespace

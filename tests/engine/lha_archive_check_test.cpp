@@ -38,35 +38,37 @@ struct FakeCase {
 TEST(LhaArchiveCheck, OnlyDamageFoundInTheBytesIsNg) {
     const FakeCase cases[] = {
         {"sound",
-         [](const char*, const ProgressHook&) {
+         [](const char*, const ProgressHook&, lha::Helpers*) {
              return lha::Verdict{Kind::sound, {}};
          },
          "OK"},
         {"damaged",
-         [](const char*, const ProgressHook&) {
+         [](const char*, const ProgressHook&, lha::Helpers*) {
              return lha::Verdict{Kind::damaged, "CRC mismatch in \"a.txt\""};
          },
          "NG: CRC mismatch in \"a.txt\""},
         {"read error",
-         [](const char*, const ProgressHook&) {
+         [](const char*, const ProgressHook&, lha::Helpers*) {
              return lha::Verdict{Kind::damaged, "cannot read: Input/output error"};
          },
          "NG: cannot read: Input/output error"},
         {"unopened",
-         [](const char*, const ProgressHook&) {
+         [](const char*, const ProgressHook&, lha::Helpers*) {
              return lha::Verdict{Kind::unopened, "Permission denied"};
          },
          "trouble: Permission denied"},
         {"fault of the check",
-         [](const char*, const ProgressHook&) -> lha::Verdict {
+         [](const char*, const ProgressHook&, lha::Helpers*) -> lha::Verdict {
              throw std::out_of_range("vector::at");
          },
          "trouble: archive check failed: vector::at"},
         {"fault without a message",
-         [](const char*, const ProgressHook&) -> lha::Verdict { throw 42; },
+         [](const char*, const ProgressHook&, lha::Helpers*) -> lha::Verdict { throw 42; },
          "trouble: archive check failed"},
         {"memory exhausted",
-         [](const char*, const ProgressHook&) -> lha::Verdict { throw std::bad_alloc(); },
+         [](const char*, const ProgressHook&, lha::Helpers*) -> lha::Verdict {
+             throw std::bad_alloc();
+         },
          "bad_alloc"},
     };
     for (const FakeCase& c : cases) {
@@ -78,7 +80,7 @@ TEST(LhaArchiveCheck, OnlyDamageFoundInTheBytesIsNg) {
 // The caller's hook gives up on a check by throwing: that must reach the caller
 // as it was thrown, whatever its type, never as a verdict or a trouble.
 TEST(LhaArchiveCheck, ExceptionFromTheHookReachesTheCaller) {
-    LhaArchiveCheck check([](const char*, const ProgressHook& progress) {
+    LhaArchiveCheck check([](const char*, const ProgressHook& progress, lha::Helpers*) {
         progress();
         return lha::Verdict{Kind::sound, {}};
     });

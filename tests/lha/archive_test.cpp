@@ -18,6 +18,7 @@
 #include "lha/check.h"
 #include "lha/unlha.h"
 #include "tests/lha/archive_builder.h"
+#include "tests/lha/temp_file.h"
 #include "tests/support/unprivileged.h"
 
 namespace kestrow::lha {
@@ -32,23 +33,6 @@ Verdict check(const Bytes& bytes) {
 std::string sound_or_reason(const Verdict& v) {
     return v.sound() ? "sound" : v.reason;
 }
-
-// A file in the test's temporary folder, removed at the end.
-class TempFile {
-public:
-    explicit TempFile(const Bytes& bytes, const std::string& name = "archive.lzh")
-        : path_(std::filesystem::temp_directory_path() /
-                ("kestrow_lha_" + std::to_string(::getpid()) + "_" + name)) {
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 MemberPlan stored(unsigned level, std::string name, Bytes data) {
     MemberPlan m;

@@ -15,6 +15,8 @@
 #include "tests/lha/archive_builder.h"
 #include "tests/lha/corpus_manifest.h"
 #include "tests/lha/damage_forms.h"
+#include "tests/lha/temp_file.h"
+#include "tests/lha/thread_helpers.h"
 
 namespace kestrow::lha {
 namespace {
@@ -59,6 +61,11 @@ protected:
     void expect_damage(const CorpusArchive& a, const Bytes& copy, std::size_t header,
                        const std::string& what) {
         const Verdict v = check_buffer(copy);
+        // The members spread over threads: the same first damage.
+        const TempFile file(copy);
+        const Verdict shared = check_file(file.path().c_str(), {}, &helpers_);
+        EXPECT_EQ(shared.kind, v.kind) << a.file << " header at " << header << ": " << what;
+        EXPECT_EQ(shared.reason, v.reason) << a.file << " header at " << header << ": " << what;
         ++copies_;
         if (v.sound()) ++called_sound_;
         EXPECT_FALSE(v.sound()) << a.file << " header at " << header << ": " << what;
@@ -73,6 +80,7 @@ protected:
     }
 
     std::vector<CorpusArchive> archives_;
+    ThreadHelpers helpers_{2};
     int copies_ = 0;
     int called_sound_ = 0;
 };
