@@ -141,6 +141,23 @@ TEST(SharedCheck, TheFirstDamageInArchiveOrderIsNamedAsInTheCheckOnOneThread) {
     }
 }
 
+// A later member whose damage takes long to find must not win over an earlier
+// one found at once, whichever thread records its failure last.
+TEST(SharedCheck, AnEarlierDamageFoundFirstStaysTheOneNamed) {
+    std::vector<MemberPlan> members(12);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members[i].name = member_name(i);
+        members[i].data = sample_data(i == 1 ? 3 << 20 : 1000, static_cast<unsigned>(i));
+        members[i].crc = static_cast<std::uint16_t>(crc16(members[i].data) ^ (i < 2 ? 1 : 0));
+    }
+    const TempFile file(build_archive(members).bytes);
+    const Verdict alone = check_file(file.path().c_str());
+    ASSERT_EQ(verdict_text(alone), "damaged: CRC mismatch in \"" + member_name(0) + "\"");
+    ThreadHelpers helpers(3);
+    for (int round = 0; round < 10; ++round)
+        EXPECT_EQ(verdict_text(check_file(file.path().c_str(), {}, &helpers)), verdict_text(alone));
+}
+
 TEST(SharedCheck, AnExceptionFromTheHookOnAnyThreadReachesTheCaller) {
     // Members long enough for the hook to be called in each.
     std::vector<MemberPlan> members(8);
