@@ -33,7 +33,12 @@ void PathList::read(const std::string& file, char end, const std::function<void(
             if (shared.closed) return;
             shared.paths.push_back(std::move(path));
             ++shared.read;
-            tell(lock);
+            // Only a taker that found no path waits to be told of one.
+            if (shared.paths.size() == 1) {
+                tell(lock);
+            } else {
+                lock.unlock();
+            }
         }
     } catch (...) {
         const std::lock_guard lock(shared.mutex);
@@ -64,7 +69,9 @@ PathList::Next PathList::take(std::string& path) {
     if (!shared_->paths.empty()) {
         path = std::move(shared_->paths.front());
         shared_->paths.pop_front();
-        shared_->room.notify_one();
+        // The reader waits only with the queue full: woken at half, it fills
+        // it in one go instead of once for every path taken.
+        if (shared_->paths.size() == kPathsAhead / 2) shared_->room.notify_one();
         return Next::Path;
     }
     if (shared_->error) std::rethrow_exception(shared_->error);

@@ -20,7 +20,8 @@ class PathList {
 public:
     // Starts reading `file` ("-": standard input), entries ended by `end`
     // ('\n' or '\0'; a last entry without its end counts). `arrived` is called
-    // from the reading thread after each entry and at the end of the list.
+    // from the reading thread when a path comes while none is waiting to be
+    // taken, and at the end of the list.
     PathList(const std::string& file, char end, std::function<void()> arrived);
     // A reader still waiting for its input is left to end with the program.
     ~PathList();
