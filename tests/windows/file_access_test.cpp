@@ -2,14 +2,17 @@
 // lead back up, hidden and system entries, and archives that another program
 // holds open or locked.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "engine/file_search.h"
 #include "platform/wide_text.h"
@@ -44,7 +47,50 @@ TEST(FileAccess, PathsLongerThan260CharactersAreScannedAndChecked) {
     EXPECT_EQ(lines_of(named.out), std::vector<std::string>{deep + ": OK"});
 }
 
-TEST(FileAccess, AFolderLinkBackUpIsEnteredOnce) {
+// The two kinds of folder link: a symbolic link (which needs a privilege on
+// Windows) and a junction (which any user may make).
+enum class FolderLink { Symbolic, Junction };
+
+// A junction at `link` (a new folder) to the folder `target`, a full path.
+bool make_junction(const std::wstring& link, std::wstring target) {
+    if (target.starts_with(L"\\\\?\\")) target.erase(0, 4);
+    if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+    const std::unique_ptr<void, decltype(&CloseHandle)> folder(
+        CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+        &CloseHandle);
+    if (folder.get() == INVALID_HANDLE_VALUE) return false;
+    // A mount point's reparse data: the target as the system reads it
+    // ("\??\" form) and as it is shown, each ended by a NUL.
+    const std::wstring substitute = L"\\??\\" + target;
+    const std::size_t names = (substitute.size() + 1 + target.size() + 1) * sizeof(wchar_t);
+    struct MountPoint {
+        DWORD tag;
+        WORD data_length;
+        WORD reserved;
+        WORD substitute_offset, substitute_length, print_offset, print_length;
+    };
+    std::vector<char> data(sizeof(MountPoint) + names);
+    MountPoint head{IO_REPARSE_TAG_MOUNT_POINT,
+                    static_cast<WORD>(data.size() - 8),
+                    0,
+                    0,
+                    static_cast<WORD>(substitute.size() * sizeof(wchar_t)),
+                    static_cast<WORD>((substitute.size() + 1) * sizeof(wchar_t)),
+                    static_cast<WORD>(target.size() * sizeof(wchar_t))};
+    std::memcpy(data.data(), &head, sizeof head);
+    std::memcpy(data.data() + sizeof head, substitute.c_str(),
+                (substitute.size() + 1) * sizeof(wchar_t));
+    std::memcpy(data.data() + sizeof head + head.print_offset, target.c_str(),
+                (target.size() + 1) * sizeof(wchar_t));
+    DWORD returned = 0;
+    return DeviceIoControl(folder.get(), FSCTL_SET_REPARSE_POINT, data.data(),
+                           static_cast<DWORD>(data.size()), nullptr, 0, &returned, nullptr);
+}
+
+class FolderLinks : public ::testing::TestWithParam<FolderLink> {};
+
+TEST_P(FolderLinks, AFolderLinkBackUpIsEnteredOnce) {
     TempTree tree;
     tree.file("a/x.lzh", sound_archive());
     tree.file("b/y.lzh", sound_archive());
@@ -52,13 +98,17 @@ TEST(FileAccess, AFolderLinkBackUpIsEnteredOnce) {
     for (const auto& [link, target] : links) {
         const std::wstring from = platform::widen(tree.path(link));
         const std::wstring to = platform::win32_path(tree.path(target));
-        if (!CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
-            GTEST_SKIP() << "this system makes no folder links (error " << GetLastError() << ")";
-        }
+        const bool made =
+            GetParam() == FolderLink::Symbolic
+                ? CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0
+                : make_junction(from, to);
+        // Wine 8.0 makes no junctions (ERROR_INVALID_PARAMETER).
+        if (!made)
+            GTEST_SKIP() << "this system makes no such links (error " << GetLastError() << ")";
     }
     if (!engine::names_existing_file(tree.path("a/up/a/x.lzh")) ||
         !engine::names_existing_file(tree.path("a/to-b/y.lzh"))) {
-        // Wine 8.0 answers success and makes nothing.
+        // Wine 8.0 answers success for a symbolic link and makes nothing.
         GTEST_SKIP() << "this system's folder links lead nowhere";
     }
 
@@ -70,6 +120,13 @@ TEST(FileAccess, AFolderLinkBackUpIsEnteredOnce) {
               sorted({tree.path("a/x.lzh") + ": OK", tree.path("b/y.lzh") + ": OK",
                       tree.path("a/to-b/y.lzh") + ": OK"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileAccess, FolderLinks,
+                         ::testing::Values(FolderLink::Symbolic, FolderLink::Junction),
+                         [](const ::testing::TestParamInfo<FolderLink>& kind) {
+                             return kind.param == FolderLink::Symbolic ? "SymbolicLink"
+                                                                       : "Junction";
+                         });
 
 // What tells a folder reached twice: the same folder by two names has one
 // identity, another folder another. Under wine the drive C: is a folder of
