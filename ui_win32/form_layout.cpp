@@ -14,7 +14,7 @@ constexpr DWORD kList = kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNER
 // The drop-down part of cbExt below its edit.
 constexpr int kDropDownHeight = 80;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDescription kControls[] = {
     {btnStart,
      WC_BUTTONW,
      L"検査開始",
@@ -68,7 +68,7 @@ RECT moved(const RECT& place, const RECT& area, const DpiScale& scale) {
 
 }  // namespace
 
-std::span<const ControlSpec> form_controls() {
+std::span<const ControlDescription> form_controls() {
     return kControls;
 }
 
@@ -87,16 +87,17 @@ FormAreas form_areas(RECT client, int status_height, const DpiScale& scale, HWND
     return areas;
 }
 
-RECT control_rect(const ControlSpec& spec, const FormAreas& areas, const DpiScale& scale) {
-    switch (spec.area) {
+RECT control_rect(const ControlDescription& description, const FormAreas& areas,
+                  const DpiScale& scale) {
+    switch (description.area) {
         case Area::Panel1:
-            return moved(spec.place, areas.panel1, scale);
+            return moved(description.place, areas.panel1, scale);
         case Area::Panel2:
-            return moved(spec.place, areas.panel2, scale);
+            return moved(description.place, areas.panel2, scale);
         case Area::Pages:
             return areas.pages;
         case Area::List:
-            return spec.id == lbList3 ? areas.ng_list : areas.page;
+            return description.id == lbList3 ? areas.ng_list : areas.page;
     }
     return {};
 }

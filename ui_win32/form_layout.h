@@ -37,7 +37,7 @@ enum class Area {
     List,    // fills its page (the NG page below Panel2)
 };
 
-struct ControlSpec {
+struct ControlDescription {
     ControlId id;
     const wchar_t* window_class;
     const wchar_t* caption;
@@ -48,7 +48,7 @@ struct ControlSpec {
 };
 
 // Every control of the main window, in the order they are made.
-std::span<const ControlSpec> form_controls();
+std::span<const ControlDescription> form_controls();
 
 // Sizes of the window and its panels at 96 dpi.
 inline constexpr RECT kForm1Place{35, 103, 459, 326};  // left, top, width, height
@@ -68,7 +68,8 @@ struct FormAreas {
 // high; the pages' inside is what the tab control `pages_control` leaves.
 FormAreas form_areas(RECT client, int status_height, const DpiScale& scale, HWND pages_control);
 
-// `spec`'s rectangle in client pixels.
-RECT control_rect(const ControlSpec& spec, const FormAreas& areas, const DpiScale& scale);
+// `description`'s rectangle in client pixels.
+RECT control_rect(const ControlDescription& description, const FormAreas& areas,
+                  const DpiScale& scale);
 
 }  // namespace kestrow::ui_win32

@@ -15,15 +15,15 @@ constexpr RECT kPanel1{8, 8, 8 + 309, 8 + 129};  // left, top, right, bottom
 constexpr COLORREF kPurple = RGB(0x80, 0x00, 0x80);
 
 // A label's place inside Panel1, its font and its caption.
-struct LabelSpec {
+struct LabelDescription {
     int left;
     int top;
-    FontSpec font;
+    FontDescription font;
     const wchar_t* caption;  // null: the version line
 };
 
 // Label1, lblVersion, Label2, Label3, Label4.
-constexpr LabelSpec kLabels[] = {
+constexpr LabelDescription kLabels[] = {
     {8, 8, {L"ＭＳ ゴシック", -21, true}, L"Brannock"},
     {32, 36, {L"ＭＳ ゴシック", -15}, nullptr},
     {8, 72, {L"ＭＳ ゴシック", -13}, L"Kestrow: finds damaged LHA archives"},
@@ -75,19 +75,19 @@ void TfrmAbort::create_controls() {
                         scale_(124), scale_(148), scale_(75), scale_(25), box_,
                         reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     fonts_.back().apply_to(ok);
-    for (const LabelSpec& spec : kLabels) {
-        fonts_.emplace_back(spec.font, scale_);
+    for (const LabelDescription& description : kLabels) {
+        fonts_.emplace_back(description.font, scale_);
         const std::wstring caption =
-            spec.caption != nullptr ? spec.caption : platform::widen(version_line_);
+            description.caption != nullptr ? description.caption : platform::widen(version_line_);
         HWND label = CreateWindowExW(0, WC_STATICW, caption.c_str(),
                                      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                      box_, nullptr, instance, nullptr);
         fonts_.back().apply_to(label);
         // As wide and high as its caption.
         const SIZE size = text_extent(label, caption);
-        SetWindowPos(label, nullptr, scale_(kPanel1.left + spec.left),
-                     scale_(kPanel1.top + spec.top), size.cx, size.cy, SWP_NOZORDER);
-        if (&spec == &kLabels[0]) Label1 = label;
+        SetWindowPos(label, nullptr, scale_(kPanel1.left + description.left),
+                     scale_(kPanel1.top + description.top), size.cx, size.cy, SWP_NOZORDER);
+        if (&description == &kLabels[0]) Label1 = label;
     }
 
     // The client area at its designed size, and the box at the centre of its screen.

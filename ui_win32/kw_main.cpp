@@ -100,10 +100,10 @@ HMENU TForm1::create_menu() {
 
 void TForm1::create_controls() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (const ControlSpec& spec : form_controls()) {
-        HWND control =
-            CreateWindowExW(spec.ex_style, spec.window_class, spec.caption, spec.style, 0, 0, 0, 0,
-                            window_, reinterpret_cast<HMENU>(spec.id), instance, nullptr);
+    for (const ControlDescription& description : form_controls()) {
+        HWND control = CreateWindowExW(description.ex_style, description.window_class,
+                                       description.caption, description.style, 0, 0, 0, 0, window_,
+                                       reinterpret_cast<HMENU>(description.id), instance, nullptr);
         if (control == nullptr) throw std::runtime_error("cannot make the main window's controls");
     }
     SetWindowPos(control(PageControl1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -135,9 +135,9 @@ void TForm1::apply_fonts() {
     form_font_ = WindowFont(kFormFont, scale_);
     list_font_ = WindowFont(kListFont, scale_);
     form_font_.apply_to(window_);
-    for (const ControlSpec& spec : form_controls()) {
-        const bool list = spec.area == Area::List;
-        (list ? list_font_ : form_font_).apply_to(control(spec.id));
+    for (const ControlDescription& description : form_controls()) {
+        const bool list = description.area == Area::List;
+        (list ? list_font_ : form_font_).apply_to(control(description.id));
     }
     form_font_.apply_to(control(StatusBar1));
 }
@@ -152,9 +152,9 @@ void TForm1::lay_out() {
     GetClientRect(window_, &client);
     const FormAreas areas =
         form_areas(client, status_rect.bottom - status_rect.top, scale_, control(PageControl1));
-    for (const ControlSpec& spec : form_controls()) {
-        const RECT rect = control_rect(spec, areas, scale_);
-        SetWindowPos(control(spec.id), nullptr, rect.left, rect.top, rect.right - rect.left,
+    for (const ControlDescription& description : form_controls()) {
+        const RECT rect = control_rect(description, areas, scale_);
+        SetWindowPos(control(description.id), nullptr, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (const auto& view : views_)

@@ -4,10 +4,11 @@
 
 namespace kestrow::ui_win32 {
 
-WindowFont::WindowFont(const FontSpec& spec, const DpiScale& scale)
-    : font_(CreateFontW(scale(spec.height), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                        FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.face)) {}
+WindowFont::WindowFont(const FontDescription& description, const DpiScale& scale)
+    : font_(CreateFontW(scale(description.height), 0, 0, 0, description.bold ? FW_BOLD : FW_NORMAL,
+                        FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        description.face)) {}
 
 WindowFont::~WindowFont() {
     if (font_ != nullptr) DeleteObject(font_);

@@ -7,21 +7,21 @@
 
 namespace kestrow::ui_win32 {
 
-struct FontSpec {
+struct FontDescription {
     const wchar_t* face;
     int height;  // as designed at 96 dpi: negative for the character height in pixels
     bool bold = false;
 };
 
 // The window's font: "ＭＳ Ｐゴシック", height -12.
-inline constexpr FontSpec kFormFont{L"ＭＳ Ｐゴシック", -12};
+inline constexpr FontDescription kFormFont{L"ＭＳ Ｐゴシック", -12};
 // The result lists' font: "ＭＳ ゴシック", height -15.
-inline constexpr FontSpec kListFont{L"ＭＳ ゴシック", -15};
+inline constexpr FontDescription kListFont{L"ＭＳ ゴシック", -15};
 
 class WindowFont {
 public:
     WindowFont() = default;
-    WindowFont(const FontSpec& spec, const DpiScale& scale);
+    WindowFont(const FontDescription& description, const DpiScale& scale);
     ~WindowFont();
     WindowFont(WindowFont&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
     WindowFont& operator=(WindowFont&& other) noexcept;
