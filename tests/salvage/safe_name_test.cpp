@@ -33,7 +33,6 @@ TEST(SafeName, NoComponentLeavesTheFolder) {
         {"//a///b/", {"a", "b"}},
         {".", {"%2E"}},
         {"./.", {"%2E", "%2E"}},
-        {"...", {"..."}},
         {"", {"%"}},
         {"/", {"%"}},
         {"100%", {"100%25"}},
@@ -63,6 +62,7 @@ TEST(SafeName, PosixKeepsTheBytes) {
         {"\x83\x5C\x83\x74\x83\x67", {"\x83\x5C\x83\x74\x83\x67"}},  // ソフト
         {"a<b>:c|d?*\"", {"a<b>:c|d?*\""}},
         {"name. ", {"name. "}},
+        {"...", {"..."}},
         {"\x01tab\tname", {"\x01tab\tname"}},
     });
 }
@@ -81,7 +81,7 @@ TEST(SafeName, WindowsEscapesWhatTheSystemRefuses) {
         {"COM1", {"%43OM1"}},
         {"lpt9.doc", {"%6Cpt9.doc"}},
         {"CON .txt", {"%43ON .txt"}},
-        {"dir/prn/x", {"dir", "%50RN", "x"}},
+        {"dir/prn/x", {"dir", "%70rn", "x"}},
         {"CONIN$", {"%43ONIN$"}},
         {"CONSOLE", {"CONSOLE"}},
         {"COM10", {"COM10"}},
@@ -91,6 +91,7 @@ TEST(SafeName, WindowsEscapesWhatTheSystemRefuses) {
         {"\x01tab\tname", {"%01tab%09name"}},
         {"name. ", {"name.%20"}},
         {"dots...", {"dots..%2E"}},
+        {"...", {"..%2E"}},
         {"\x95\x5C.txt", {"\xE8\xA1\xA8.txt"}},  // 表.txt: 0x5C is its second byte
         {"\x83\x5C\x83\x74\x83\x67\\x", {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88%5Cx"}},  // ソフト\x
         {"\xB1\xB2", {"\xEF\xBD\xB1\xEF\xBD\xB2"}},  // half-width ｱｲ
@@ -109,9 +110,9 @@ TEST(SafeName, WindowsCutsByUtf16Units) {
     for (std::size_t i = 0; i < kComponentKept; ++i)
         expected += "\xE3\x81\x82";
     EXPECT_EQ(written[0], expected);
-    // A cut that leaves a dot at the end escapes it.
-    EXPECT_EQ(safe_components(std::string(kComponentKept - 4, 'a') + "..bb"),
-              Components{std::string(kComponentKept - 4, 'a') + ".%2E"});
+    // Dots a cut leaves at the end, which the system would drop, go with it.
+    EXPECT_EQ(safe_components(std::string(kComponentKept - 2, 'a') + "..b"),
+              Components{std::string(kComponentKept - 2, 'a')});
 }
 #endif
 
