@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "ui_win32/dpi_scale.h"
 
 namespace kestrow::ui_win32 {
@@ -15,12 +17,12 @@ public:
     OkGlyph(const OkGlyph&) = delete;
     OkGlyph& operator=(const OkGlyph&) = delete;
 
-    HICON handle() const { return icon_; }
-    // Shows the glyph on the push button `button`, beside its caption.
+    // Shows the glyph on the push button `button`, left of its caption, for
+    // as long as this object lives.
     void apply_to(HWND button) const;
 
 private:
-    HICON icon_ = nullptr;
+    HIMAGELIST images_ = nullptr;
 };
 
 }  // namespace kestrow::ui_win32

@@ -68,7 +68,7 @@ struct SeenBox {
     std::vector<std::string> texts;  // its controls' texts, in order
     std::vector<RECT> places;        // their places in the box's client area
     bool icon = false;               // a control shows an icon
-    GlyphPixels button_glyph;        // the image on its push button
+    GlyphPixels button_glyph;        // the image beside its push button's caption
     bool owner_enabled = true;       // the window behind the box could be used
     HWND owner = nullptr;
 };
@@ -83,8 +83,13 @@ BOOL CALLBACK note_control(HWND control, LPARAM) {
     wchar_t kind[32] = {};
     GetClassNameW(control, kind, 32);
     if (std::wstring(kind) == WC_BUTTONW) {
-        seen->button_glyph =
-            glyph_of(reinterpret_cast<HICON>(SendMessageW(control, BM_GETIMAGE, IMAGE_ICON, 0)));
+        BUTTON_IMAGELIST images{};
+        SendMessageW(control, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+        if (images.himl != nullptr && ImageList_GetImageCount(images.himl) == 1) {
+            HICON glyph = ImageList_GetIcon(images.himl, 0, ILD_NORMAL);
+            seen->button_glyph = glyph_of(glyph);
+            DestroyIcon(glyph);
+        }
     } else if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         seen->icon = true;
     }
