@@ -24,6 +24,8 @@ enum LongOnly : int {
     kJournal,
     kMerge,
     kRecall,
+    kSalvage,
+    kSalvageLimit,
 };
 
 const option kLongOptions[] = {
@@ -41,6 +43,8 @@ const option kLongOptions[] = {
     {"save-ok", required_argument, nullptr, kSaveOk},
     {"save-ng", required_argument, nullptr, kSaveNg},
     {"del-bat", required_argument, nullptr, kDelBat},
+    {"salvage", required_argument, nullptr, kSalvage},
+    {"salvage-limit", required_argument, nullptr, kSalvageLimit},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -48,6 +52,24 @@ const option kLongOptions[] = {
 // "-": paths are handed over in order; ":": a missing value is told apart
 // from an unknown option.
 constexpr const char* kShortOptions = "-:hq0m:j:";
+
+// A size in bytes, with K, M, G or T for 1024 to the power 1 to 4.
+std::uint64_t parse_size(const std::string& text) {
+    std::uint64_t size = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, size);
+    int shift = 0;
+    if (error == std::errc() && end + 1 == last) {
+        const std::string_view units = "KMGT";
+        const std::size_t unit = units.find(*end);
+        if (unit != std::string_view::npos) shift = 10 * static_cast<int>(unit + 1);
+    }
+    if (error != std::errc() || (end != last && shift == 0) || size > (UINT64_MAX >> shift)) {
+        throw UsageError("invalid size '" + text +
+                         "' (expected bytes, or a number with K, M, G or T)");
+    }
+    return size << shift;
+}
 
 unsigned parse_jobs(const std::string& text) {
     unsigned jobs = 0;
@@ -160,6 +182,12 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
             case kSaveNg:
                 options.save_ng = optarg;
                 break;
+            case kSalvage:
+                options.salvage = optarg;
+                break;
+            case kSalvageLimit:
+                options.salvage_limit = parse_size(optarg);
+                break;
             case kDelBat:
                 options.del_bat = optarg;
                 break;
@@ -198,6 +226,9 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
 
     if (options.action == Options::Action::Check && options.paths.empty() && !options.files_from) {
         throw UsageError("no PATH given");
+    }
+    if (options.salvage_limit && !options.salvage) {
+        throw UsageError("--salvage-limit needs --salvage");
     }
     if (options.action == Options::Action::Merge) {
         if (options.paths.empty()) throw UsageError("no JOURNAL given to merge");
@@ -246,6 +277,12 @@ std::string help_text() {
            "      --del-bat FILE   write a delete command for every damaged archive, by its\n"
            "                    absolute path: a batch file (del \"PATH\"), or a shell script\n"
            "                    when FILE ends in .sh (run it with: sh FILE)\n"
+           "      --salvage DIR    after the check, write the sound members of every\n"
+           "                    damaged archive into DIR/NAME/ (NAME: the archive's file\n"
+           "                    name, numbered when taken) and what became of each member\n"
+           "                    into DIR/NAME.salvage.txt; nothing is overwritten\n"
+           "      --salvage-limit SIZE  skip a member larger than SIZE bytes (K, M, G, T:\n"
+           "                    KiB ... TiB); one larger than the free space is skipped too\n"
            "  -h, --help        show this help\n"
            "      --version     show the version\n"
            "\n"

@@ -1,6 +1,7 @@
 // The command line of kestrow-check.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,10 @@ struct Options {
     std::optional<std::string> save_ok;
     std::optional<std::string> save_ng;
     std::optional<std::string> del_bat;
+    // After the check: every damaged archive's sound members written into
+    // this folder; members larger than the limit (bytes) are skipped.
+    std::optional<std::string> salvage;
+    std::optional<std::uint64_t> salvage_limit;
 };
 
 // A command line that cannot be used; the message says why.

@@ -7,6 +7,7 @@
 
 #include "app/console/console_options.h"
 #include "app/console/console_report.h"
+#include "app/console/console_salvage.h"
 #include "app/console/console_save.h"
 #include "app/console/journal.h"
 #include "app/console/path_list.h"
@@ -45,6 +46,7 @@ int tell_results(const Options& options, std::ostream& out, std::ostream& err, T
     const auto start = std::chrono::steady_clock::now();
     // A file that cannot be written is found out now, not after the check.
     check_save_targets(options);
+    check_salvage_target(options);
     // Quiet leaves out the OK lines; standard error still gets progress and summary.
     ConsoleReport report(out, err, options.quiet, options.format == Options::Format::jsonl,
                          terminal.progress ? &err : nullptr, terminal.width);
@@ -62,11 +64,12 @@ int tell_results(const Options& options, std::ostream& out, std::ostream& err, T
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     report.finish(seconds.count(), interrupted);
     const bool saved = save_lists(options, kept, err);
+    const bool salvaged = salvage_damaged(options, kept, err, stop);
 
     err << kProgram << ": " << report.summary(seconds.count(), interrupted) << '\n';
     const Counts& counts = report.counts();
     if (interrupted) return kInterruptedStatus;
-    if (!saved) return 2;
+    if (!saved || !salvaged) return 2;
     return counts.ng == 0 && counts.not_found == 0 && counts.unreadable() == 0 ? 0 : 1;
 }
 

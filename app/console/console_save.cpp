@@ -10,7 +10,8 @@ namespace kestrow::console {
 using engine::ListId;
 
 bool saves_lists(const Options& options) {
-    return options.save_all || options.save_ok || options.save_ng || options.del_bat;
+    return options.save_all || options.save_ok || options.save_ng || options.del_bat ||
+           options.salvage;
 }
 
 void KeepingEvents::result(const engine::CheckResult& result) {

@@ -10,7 +10,7 @@
 
 namespace kestrow::console {
 
-// Whether the options ask for any file, so that the lines must be kept.
+// Whether the options ask for any file or a salvage, so that the lines must be kept.
 bool saves_lists(const Options& options);
 
 // Hands every event on to `report` and records it in `kept` as the window's

@@ -1,0 +1,84 @@
+#include "salvage/archive_salvage.h"
+
+#include <algorithm>
+
+#include "lha/member_survey.h"
+#include "platform/escaped.h"
+
+namespace kestrow::salvage {
+namespace {
+
+// The archive's file name: what follows its last separator.
+std::string file_name(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t separator = path.find_last_of("/\\:");
+#else
+    const std::size_t separator = path.rfind('/');
+#endif
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string shown(const std::string& bytes) {
+    return platform::escaped(bytes, platform::Escaping::Display);
+}
+
+std::string member_shown(const MemberOutcome& member) {
+    return member.name.empty() ? "(unreadable part)" : "\"" + shown(member.name) + "\"";
+}
+
+}  // namespace
+
+std::size_t ArchiveSalvage::count(MemberOutcome::Kind kind) const {
+    return static_cast<std::size_t>(std::count_if(
+        members.begin(), members.end(), [kind](const MemberOutcome& m) { return m.kind == kind; }));
+}
+
+ArchiveSalvage salvage_archive(const std::string& archive, const std::string& target,
+                               const SalvageLimits& limits) {
+    std::string name = file_name(archive);
+    if (name.empty() || name == "." || name == "..") name = "archive";
+    SalvageFolder folder(target, name);
+    MemberSalvage sink(folder, limits);
+    const lha::Survey survey = lha::survey_file(archive.c_str(), &sink);
+    ArchiveSalvage salvage{archive, folder.path(), {}, sink.outcomes(survey.members)};
+    salvage.report = report_name(folder.path());
+    folder.write_report(report_text(salvage));
+    return salvage;
+}
+
+std::string report_text(const ArchiveSalvage& salvage) {
+    std::string text =
+        "Salvage of " + shown(salvage.archive) + "\ninto " + shown(salvage.folder) + "\n\n";
+    for (const MemberOutcome& member : salvage.members) {
+        switch (member.kind) {
+            case MemberOutcome::Kind::kept:
+                text += "kept     " + member_shown(member) + " as " + shown(member.written) + "\n";
+                break;
+            case MemberOutcome::Kind::folder:
+                text += "folder   " + member_shown(member) + " as " + shown(member.written) + "\n";
+                break;
+            case MemberOutcome::Kind::lost:
+                text += "lost     " + member_shown(member) + ": " + shown(member.why) + "\n";
+                break;
+            case MemberOutcome::Kind::skipped:
+                text += "skipped  " + member_shown(member) + ": " + shown(member.why) + "\n";
+                break;
+        }
+    }
+    text += "\n" + std::to_string(salvage.count(MemberOutcome::Kind::kept)) + " kept, " +
+            std::to_string(salvage.count(MemberOutcome::Kind::lost)) + " lost, " +
+            std::to_string(salvage.count(MemberOutcome::Kind::skipped)) + " skipped\n";
+    return text;
+}
+
+std::string summary_line(const ArchiveSalvage& salvage) {
+    const std::size_t files = salvage.members.size() - salvage.count(MemberOutcome::Kind::folder);
+    std::string line = salvage.archive + ": " +
+                       std::to_string(salvage.count(MemberOutcome::Kind::kept)) + " of " +
+                       std::to_string(files) + " members kept in " + salvage.folder;
+    const std::size_t skipped = salvage.count(MemberOutcome::Kind::skipped);
+    if (skipped > 0) line += " (" + std::to_string(skipped) + " skipped)";
+    return line;
+}
+
+}  // namespace kestrow::salvage
