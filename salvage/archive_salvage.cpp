@@ -23,7 +23,11 @@ std::string shown(const std::string& bytes) {
 }
 
 std::string member_shown(const MemberOutcome& member) {
-    return member.name.empty() ? "(unreadable part)" : "\"" + shown(member.name) + "\"";
+    if (member.name.empty()) return "(unreadable part)";
+    std::string text(1, '"');
+    text += shown(member.name);
+    text += '"';
+    return text;
 }
 
 }  // namespace

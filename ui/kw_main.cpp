@@ -195,6 +195,11 @@ QTabWidget* TForm1::create_pages() {
     sbDelBat->setFocusPolicy(Qt::NoFocus);
     connect(sbDelBat, &QToolButton::clicked, this,
             [this] { guarded([this] { sbDelBatClick(); }); });
+    sbSalvage = place(new QToolButton(Panel2), "sbSalvage", 93, 4, 81, 21);
+    sbSalvage->setText(QStringLiteral("Salvage..."));
+    sbSalvage->setFocusPolicy(Qt::NoFocus);
+    connect(sbSalvage, &QToolButton::clicked, this,
+            [this] { guarded([this] { sbSalvageClick(); }); });
     lbList3 = create_list(QStringLiteral("lbList3"), ng_model_);
     auto* ng_layout = new QVBoxLayout(tsList3);
     ng_layout->addWidget(Panel2);
@@ -251,6 +256,10 @@ void TForm1::Save1Click() {
 
 void TForm1::sbDelBatClick() {
     core_.sbDelBatClick();
+}
+
+void TForm1::sbSalvageClick() {
+    core_.sbSalvageClick();
 }
 
 void TForm1::Exit1Click() {

@@ -55,6 +55,7 @@ public:
     void New1Click();
     void Save1Click();
     void sbDelBatClick();
+    void sbSalvageClick();
     void Exit1Click();
     void Contents2Click();
     void About1Click();
@@ -133,6 +134,7 @@ private:
     QListView* lbList3 = nullptr;
     QWidget* Panel2 = nullptr;
     QToolButton* sbDelBat = nullptr;
+    QToolButton* sbSalvage = nullptr;
 
     std::unique_ptr<StatusLine> status_;
 };

@@ -5,6 +5,7 @@
 #include "engine/file_search.h"
 #include "output/list_files.h"
 #include "platform/escaped.h"
+#include "salvage/archive_salvage.h"
 #include "ui_core/help_file.h"
 #include "ui_core/version_text.h"
 
@@ -49,6 +50,44 @@ public:
 private:
     FormControls& controls_;
 };
+
+// What a salvage of several archives came to.
+struct SalvageTally {
+    std::size_t archives = 0;  // salvaged
+    std::size_t kept = 0;      // members kept
+    std::size_t lost = 0;      // members lost or skipped
+    std::size_t failed = 0;    // archives that could not be salvaged
+    std::exception_ptr first_error;
+};
+
+// Salvages `archives` into `folder` under the busy cursor.
+SalvageTally salvage_all(FormControls& controls, const std::vector<std::string>& archives,
+                         const std::string& folder) {
+    SalvageTally tally;
+    controls.set_busy_cursor(true);
+    for (const std::string& archive : archives) {
+        try {
+            const salvage::ArchiveSalvage salvaged = salvage::salvage_archive(archive, folder, {});
+            ++tally.archives;
+            tally.kept += salvaged.count(salvage::MemberOutcome::Kind::kept);
+            tally.lost += salvaged.count(salvage::MemberOutcome::Kind::lost) +
+                          salvaged.count(salvage::MemberOutcome::Kind::skipped);
+        } catch (const salvage::SalvageError&) {
+            ++tally.failed;
+            if (!tally.first_error) tally.first_error = std::current_exception();
+        }
+    }
+    controls.set_busy_cursor(false);
+    return tally;
+}
+
+std::string salvage_message(const SalvageTally& tally) {
+    std::string text = std::to_string(tally.archives) + " 個の書庫から " +
+                       std::to_string(tally.kept) + " 個のﾌｧｲﾙを取り出しました";
+    if (tally.lost > 0) text += " (取り出せなかったﾌｧｲﾙ " + std::to_string(tally.lost) + " 個)";
+    if (tally.failed > 0) text += "。取り出せなかった書庫 " + std::to_string(tally.failed) + " 個";
+    return text;
+}
 
 }  // namespace
 
@@ -276,6 +315,21 @@ void FormCore::sbDelBatClick() {
     SaveDialog2_file_name_ = *chosen;
     const NgTopOnExit top(controls_);
     output::write_delete_file(*chosen, ng_paths);
+}
+
+void FormCore::sbSalvageClick() {
+    if (checking_) {
+        dialogs_.show_message(kSalvageDuringCheck);
+        return;
+    }
+    const std::vector<std::string> ng_paths = lists_.ng_absolute_paths();
+    const std::optional<std::string> chosen =
+        dialogs_.choose_directory(kSalvageChooserCaption, salvage_folder_);
+    if (!chosen) return;
+    salvage_folder_ = *chosen;
+    const SalvageTally tally = salvage_all(controls_, ng_paths, *chosen);
+    dialogs_.show_message(salvage_message(tally));
+    if (tally.first_error) std::rethrow_exception(tally.first_error);
 }
 
 void FormCore::Contents2Click() {

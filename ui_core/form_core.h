@@ -31,6 +31,8 @@ inline constexpr char kStopCaption[] = "中止";
 inline constexpr char kFinished[] = "終了しました";
 inline constexpr char kInterrupted[] = "検査を中断しました";
 inline constexpr char kChooserCaption[] = "ﾃﾞｨﾚｸﾄﾘの選択";
+inline constexpr char kSalvageChooserCaption[] = "取り出し先の選択";
+inline constexpr char kSalvageDuringCheck[] = "検査中は取り出せません";
 
 // What a toolkit's window hands over besides its controls and dialogs.
 struct FormSetup {
@@ -76,6 +78,11 @@ public:
     // Make Del Bat: writes a delete command for every NG line to a batch file
     // (or a shell script); the NG list stays as it was.
     void sbDelBatClick();
+    // Salvage: after a folder is chosen, writes the sound members of every NG
+    // archive into a folder of its own there (with a report beside it) and
+    // tells how many were kept. Not while a check runs. An archive that could
+    // not be salvaged reaches the error box once the others are done.
+    void sbSalvageClick();
     void Contents2Click();
     void About1Click();
     // Checks dropped items in order: a folder through btnStartClick (with the
@@ -114,6 +121,7 @@ private:
     std::string check_note_;  // shown in the status bar once the check has ended
     CheckProgress progress_;
     std::string SaveDialog2_file_name_ = "LhaDel.bat";  // offered by Make Del Bat
+    std::string salvage_folder_;                        // the last one Salvage chose
 
     // A list view may lay out all its lines again when lines are added, which
     // takes long for very long lists: during a check the views are brought up

@@ -56,6 +56,13 @@ constexpr ControlDescription kControls[] = {
      0,
      Area::Panel2,
      {8, 4, 81, 21}},
+    {sbSalvage,
+     WC_BUTTONW,
+     L"Salvage...",
+     kChild | BS_PUSHBUTTON,
+     0,
+     Area::Panel2,
+     {93, 4, 81, 21}},
     // Last, so that it lies below the lists it holds and leaves them unpainted.
     {PageControl1, WC_TABCONTROLW, L"", kChild | WS_TABSTOP | WS_CLIPSIBLINGS, 0, Area::Pages, {}},
 };

@@ -24,6 +24,7 @@ enum ControlId : int {
     lbList2,
     lbList3,
     sbDelBat,
+    sbSalvage,
     PageControl1,
     StatusBar1,
 };

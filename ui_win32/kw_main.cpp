@@ -111,7 +111,7 @@ void TForm1::create_controls() {
         if (control == nullptr) throw std::runtime_error("cannot make the main window's controls");
     }
     SetWindowPos(control(PageControl1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (ControlId id : {sbDirChoice, sbDelBat})
+    for (ControlId id : {sbDirChoice, sbDelBat, sbSalvage})
         make_speed_button(control(id));
 
     Button_SetCheck(control(chkSubDir), BST_CHECKED);
@@ -199,7 +199,8 @@ void TForm1::show_shown_page() {
     const int shown = TabCtrl_GetCurSel(control(PageControl1));
     for (int page = 0; page < 3; ++page)
         ShowWindow(control(kLists[page]), page == shown ? SW_SHOW : SW_HIDE);
-    ShowWindow(control(sbDelBat), shown == 2 ? SW_SHOW : SW_HIDE);
+    for (ControlId id : {sbDelBat, sbSalvage})
+        ShowWindow(control(id), shown == 2 ? SW_SHOW : SW_HIDE);
 }
 
 LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -294,6 +295,9 @@ void TForm1::on_command(int id) {
             break;
         case sbDelBat:
             guarded([this] { core_.sbDelBatClick(); });
+            break;
+        case sbSalvage:
+            guarded([this] { core_.sbSalvageClick(); });
             break;
         case New1:
             guarded([this] { core_.New1Click(); });

@@ -123,7 +123,7 @@ void KwMainTest::controls_have_their_captions_defaults_and_places() {
     for (const Place& place :
          {Place{"edtDir", {60, 4, 121, 20}}, Place{"sbDirChoice", {184, 4, 21, 21}},
           Place{"cbExt", {60, 28, 145, 20}}, Place{"btnStart", {356, 16, 75, 25}},
-          Place{"sbDelBat", {8, 4, 81, 21}}}) {
+          Place{"sbDelBat", {8, 4, 81, 21}}, Place{"sbSalvage", {93, 4, 81, 21}}}) {
         QCOMPARE(w.get<QWidget>(place.name)->geometry(), place.rect);
     }
     auto* sub_dir = w.get<QCheckBox>("chkSubDir");
@@ -138,6 +138,7 @@ void KwMainTest::controls_have_their_captions_defaults_and_places() {
     QCOMPARE(w.get<QToolButton>("sbDirChoice")->text(), QStringLiteral("..."));
     QCOMPARE(w.get<QToolButton>("sbDirChoice")->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w.get<QToolButton>("sbDelBat")->text(), QStringLiteral("Make Del Bat"));
+    QCOMPARE(w.get<QToolButton>("sbSalvage")->text(), QStringLiteral("Salvage..."));
     auto* mask = w.get<QComboBox>("cbExt");
     QVERIFY(mask->isEditable());
     QCOMPARE(mask->currentText(), QStringLiteral("*.lzh"));
@@ -243,6 +244,7 @@ void KwMainTest::enter_presses_the_focused_start_button() {
     QCOMPARE(w.lines("lbList1").size(), 4);
     QCOMPARE(w.get<QToolButton>("sbDirChoice")->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w.get<QToolButton>("sbDelBat")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.get<QToolButton>("sbSalvage")->focusPolicy(), Qt::NoFocus);
 }
 
 void KwMainTest::check_fills_the_lists_and_ends_with_finished() {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QDir>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -278,6 +279,27 @@ void ListOutputTest::delete_batch_during_a_check_writes_the_lines_present_and_th
     QCOMPARE(fake_dialogs().messages, std::vector<QString>{"終了しました"});
     QCOMPARE(w.lines("lbList1").size(), 6);
     QCOMPARE(w.lines("lbList3").size(), 6);
+    QVERIFY(fake_dialogs().errors.empty());
+}
+
+void ListOutputTest::salvage_asks_for_a_folder_and_writes_a_folder_per_ng_archive() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, kSample);
+    QTemporaryDir out;
+    Window w;
+    w.check(folder);
+    const qsizetype messages = static_cast<qsizetype>(fake_dialogs().messages.size());
+    auto* salvage = w.get<QToolButton>("sbSalvage");
+    QTest::mouseClick(salvage, Qt::LeftButton);  // cancelled
+    QCOMPARE(fake_dialogs().chooser_captions.size(), std::size_t{1});
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+    fake_dialogs().chooser_answer = out.path();
+    QTest::mouseClick(salvage, Qt::LeftButton);
+    QCOMPARE(static_cast<qsizetype>(fake_dialogs().messages.size()), messages + 1);
+    // Every NG archive gets its folder and its report, whatever it held.
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+             2 * w.lines("lbList3").size());
     QVERIFY(fake_dialogs().errors.empty());
 }
 

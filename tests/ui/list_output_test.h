@@ -1,4 +1,4 @@
-// File > Save and Make Del Bat in the main window.
+// File > Save, Make Del Bat and Salvage in the main window.
 #pragma once
 
 #include <QObject>
@@ -17,6 +17,7 @@ private slots:
     void delete_batch_failures_show_their_text_and_keep_the_ng_list_data();
     void delete_batch_failures_show_their_text_and_keep_the_ng_list();
     void delete_batch_during_a_check_writes_the_lines_present_and_the_check_goes_on();
+    void salvage_asks_for_a_folder_and_writes_a_folder_per_ng_archive();
 };
 
 }  // namespace kestrow::ui::test

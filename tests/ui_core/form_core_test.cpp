@@ -617,6 +617,84 @@ TEST(SbDelBatClick, WritesADeleteCommandPerNgLineAndOffersTheLastName) {
     EXPECT_EQ(form.dialogs.save_requests.back().file_name, tree.path("no/such/folder/LhaDel.bat"));
 }
 
+// A copy of a real two-member archive (text.txt, binary.dat) whose first
+// member's data is hit.
+std::string first_member_hit() {
+    std::ifstream in(engine::testing::native_path(KESTROW_FIXTURE_DIR "/lh5_level1.lzh"),
+                     std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.at(bytes.size() / 4) ^= 0x5A;  // inside text.txt's data (1.4 KiB of 2.1)
+    return bytes;
+}
+
+TEST(Salvage, KeepsTheSoundMembersOfTheNgArchivesInTheChosenFolder) {
+    TempTree tree;
+    tree.file("in/x-bad.lzh", first_member_hit());
+    tree.file("in/y-bad.lzh", first_member_hit());
+    tree.file("in/good.lzh");
+    tree.folder("out");
+    Form form;
+    form.check(tree.path("in"));
+    ASSERT_EQ(form.lines(ListId::Ng).size(), 2u);
+
+    form.core.sbSalvageClick();  // cancelled
+    EXPECT_EQ(form.dialogs.chooser_captions, Lines{kSalvageChooserCaption});
+    EXPECT_TRUE(form.dialogs.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(engine::testing::native_path(tree.path("out"))));
+
+    form.dialogs.chooser_answer = tree.path("out");
+    form.dialogs.look = [&] { return form.controls.look; };
+    form.core.sbSalvageClick();
+    ASSERT_EQ(form.dialogs.messages.size(), 1u);
+    EXPECT_EQ(form.dialogs.messages.back(),
+              "2 個の書庫から 2 個のﾌｧｲﾙを取り出しました (取り出せなかったﾌｧｲﾙ 2 個)");
+    EXPECT_FALSE(form.dialogs.looks_at_message.back().busy);
+    EXPECT_EQ(form.dialogs.chooser_starts.back(), "");
+    const std::string kept = engine::testing::content_of(tree.path("out/x-bad.lzh/binary.dat"));
+    EXPECT_EQ(kept.size(), 768u);
+    EXPECT_EQ(engine::testing::content_of(tree.path("out/y-bad.lzh/binary.dat")), kept);
+    EXPECT_FALSE(
+        std::filesystem::exists(engine::testing::native_path(tree.path("out/x-bad.lzh/text.txt"))));
+    EXPECT_FALSE(engine::testing::content_of(tree.path("out/x-bad.lzh.salvage.txt")).empty());
+
+    // Again into the same folder: new folders beside the first ones, which
+    // stay as they were; the chooser opens at the folder chosen last.
+    form.core.sbSalvageClick();
+    EXPECT_EQ(form.dialogs.chooser_starts.back(), tree.path("out"));
+    EXPECT_EQ(engine::testing::content_of(tree.path("out/x-bad (2).lzh/binary.dat")), kept);
+    EXPECT_EQ(engine::testing::content_of(tree.path("out/x-bad.lzh/binary.dat")), kept);
+    EXPECT_EQ(form.lines(ListId::Ng).size(), 2u);
+}
+
+TEST(Salvage, AFolderThatCannotTakeItReachesTheErrorBoxAfterTheMessage) {
+    TempTree tree;
+    tree.file("in/x-bad.lzh", first_member_hit());
+    Form form;
+    form.check(tree.path("in"));
+    form.dialogs.chooser_answer = tree.path("missing");
+    EXPECT_THROW(form.core.sbSalvageClick(), std::exception);
+    EXPECT_EQ(form.dialogs.messages,
+              Lines{"0 個の書庫から 0 個のﾌｧｲﾙを取り出しました。取り出せなかった書庫 1 個"});
+    EXPECT_FALSE(form.controls.look.busy);
+}
+
+TEST(Salvage, NotDuringACheck) {
+    TempTree tree;
+    make_sample(tree);
+    Form form;
+    form.dialogs.chooser_answer = tree.root();
+    bool clicked = false;
+    form.controls.on_events = [&] {
+        if (clicked) return;
+        clicked = true;
+        form.core.sbSalvageClick();
+    };
+    form.check(tree.root());
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(form.dialogs.messages.front(), kSalvageDuringCheck);
+    EXPECT_TRUE(form.dialogs.chooser_captions.empty());
+}
+
 // Where there is a POSIX shell the delete commands can also be a script;
 // "All Files" is "*.*" on Windows.
 TEST(SaveDialogs, TypeListsFollowTheHostsPathStyle) {

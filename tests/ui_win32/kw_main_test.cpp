@@ -124,6 +124,12 @@ TEST(Layout, ControlsStandAtTheirDesignedPlacesScaledForTheScreen) {
     EXPECT_EQ(del_bat.right - del_bat.left, s(81));
     EXPECT_EQ(del_bat.bottom - del_bat.top, s(21));
     EXPECT_EQ(ng_list.top - (del_bat.top - s(4)), s(33));
+    // Salvage beside it, at the same height.
+    EXPECT_TRUE(has_visible_style(window.control(sbSalvage)));
+    const RECT salvage = client_rect_of(window.control(sbSalvage));
+    EXPECT_EQ(salvage.left - del_bat.left, s(85));
+    EXPECT_EQ(salvage.top, del_bat.top);
+    EXPECT_EQ(salvage.right - salvage.left, s(81));
     const RECT all_list = client_rect_of(window.control(lbList1));
     EXPECT_EQ(ng_list.bottom, all_list.bottom);
 }
