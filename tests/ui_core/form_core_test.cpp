@@ -623,7 +623,7 @@ std::string first_member_hit() {
     std::ifstream in(engine::testing::native_path(KESTROW_FIXTURE_DIR "/lh5_level1.lzh"),
                      std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes.at(bytes.size() / 4) ^= 0x5A;  // inside text.txt's data (1.4 KiB of 2.1)
+    bytes.at(bytes.size() / 4) ^= 0x5A;  // inside text.txt's data, the first half of the archive
     return bytes;
 }
 
@@ -636,6 +636,7 @@ TEST(Salvage, KeepsTheSoundMembersOfTheNgArchivesInTheChosenFolder) {
     Form form;
     form.check(tree.path("in"));
     ASSERT_EQ(form.lines(ListId::Ng).size(), 2u);
+    form.dialogs.messages.clear();  // the check's own
 
     form.core.sbSalvageClick();  // cancelled
     EXPECT_EQ(form.dialogs.chooser_captions, Lines{kSalvageChooserCaption});
@@ -671,6 +672,7 @@ TEST(Salvage, AFolderThatCannotTakeItReachesTheErrorBoxAfterTheMessage) {
     tree.file("in/x-bad.lzh", first_member_hit());
     Form form;
     form.check(tree.path("in"));
+    form.dialogs.messages.clear();  // the check's own
     form.dialogs.chooser_answer = tree.path("missing");
     EXPECT_THROW(form.core.sbSalvageClick(), std::exception);
     EXPECT_EQ(form.dialogs.messages,
