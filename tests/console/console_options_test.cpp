@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 namespace kestrow::console {
 namespace {
 
@@ -95,6 +98,28 @@ TEST(ConsoleOptions, ListsFormatsJournalsAndMerging) {
     EXPECT_EQ(parse_options({"--merge", "--help"}, 1).action, Options::Action::Help);
 }
 
+TEST(ConsoleOptions, SalvageFolderAndLimit) {
+    EXPECT_FALSE(parse_options({"d"}, 1).salvage);
+    const Options salvage = parse_options({"--salvage", "out", "d"}, 1);
+    EXPECT_EQ(salvage.salvage, "out");
+    EXPECT_FALSE(salvage.salvage_limit);
+    const std::pair<const char*, std::uint64_t> sizes[] = {
+        {"0", 0},
+        {"1000", 1000},
+        {"1K", 1024},
+        {"3M", 3u << 20},
+        {"2G", 2ull << 30},
+        {"1T", 1ull << 40},
+        {"16777215T", 16777215ull << 40},
+        {"18446744073709551615", UINT64_MAX},
+    };
+    for (const auto& [text, bytes] : sizes) {
+        EXPECT_EQ(parse_options({"--salvage=out", "--salvage-limit", text, "d"}, 1).salvage_limit,
+                  bytes)
+            << text;
+    }
+}
+
 TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         Args args;
@@ -117,7 +142,8 @@ TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--quiet", "-xq", "d"}, "unknown option '-x'"},
         {{"--quiet=yes", "d"}, "option '--quiet' doesn't allow a value"},
         {{"--s", "f", "d"},
-         "option '--s' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng'"},
+         "option '--s' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng' "
+         "'--salvage' '--salvage-limit'"},
         {{"--save-o=f", "--save", "d"},
          "option '--save' is ambiguous; possibilities: '--save-all' '--save-ok' '--save-ng'"},
         {{"d", "--save-all"}, "option --save-all needs a value"},
@@ -130,6 +156,17 @@ TEST(ConsoleOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--merge", "j", "--files-from", "-"},
          "--merge takes no --files-from, --journal or --recall"},
         {{"d", "-qm"}, "option -m needs a value"},
+        {{"--salvage-limit", "1M", "d"}, "--salvage-limit needs --salvage"},
+        {{"--salvage=s", "--salvage-limit", "1.5M", "d"},
+         "invalid size '1.5M' (expected bytes, or a number with K, M, G or T)"},
+        {{"--salvage=s", "--salvage-limit", "M", "d"},
+         "invalid size 'M' (expected bytes, or a number with K, M, G or T)"},
+        {{"--salvage=s", "--salvage-limit", "2MB", "d"},
+         "invalid size '2MB' (expected bytes, or a number with K, M, G or T)"},
+        {{"--salvage=s", "--salvage-limit", "-1", "d"},
+         "invalid size '-1' (expected bytes, or a number with K, M, G or T)"},
+        {{"--salvage=s", "--salvage-limit", "16777216T", "d"},
+         "invalid size '16777216T' (expected bytes, or a number with K, M, G or T)"},
     };
     for (const Case& c : cases) {
         try {
