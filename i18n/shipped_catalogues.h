@@ -7,7 +7,7 @@
 namespace kestrow::i18n {
 
 struct ShippedCatalogue {
-    std::string_view language;  // "ja", "pt_BR": the .po file's name
+    std::string_view language;             // "ja", "pt_BR": the .po file's name
     std::span<const unsigned char> bytes;  // its compiled form (.mo)
 };
 

@@ -66,8 +66,7 @@ std::string fill(std::string_view text,
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find('{', at);
-        const std::size_t close =
-            open == std::string_view::npos ? open : text.find('}', open + 1);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
         if (close == std::string_view::npos) break;
         result += text.substr(at, open - at);
         const std::string_view name = text.substr(open + 1, close - open - 1);

@@ -1,6 +1,7 @@
 // The texts the programs show, in the user's language. Every text is written
-// in the sources in English, as tr("...") or, where one English text needs
-// two translations, trc("context", "..."); tools/update-pot collects them into
+// in the sources in English, as tr("...") (tr_noop("...") in a table) or,
+// where one English text needs two translations, trc("context", "...");
+// tools/update-pot collects them into
 // po/kestrow.pot. A text's variable parts are named placeholders, "{path}",
 // filled in with fill() after the text is translated.
 #pragma once
@@ -20,6 +21,12 @@ bool use_language(std::string_view language);
 
 // The language chosen by use_language(): "ja", or "" for English.
 std::string_view language_in_use();
+
+// Marks `english` as a text to translate where it is written, in a table,
+// for tr() to translate where it is shown.
+constexpr const char* tr_noop(const char* english) {
+    return english;
+}
 
 // `english` in the language in use; `english` itself where the catalogue has
 // no translation.

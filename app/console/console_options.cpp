@@ -221,57 +221,64 @@ std::string usage_line() {
 
 std::string help_text() {
     std::string text = usage_line() + "\n";
-    text += tr("  or:  kestrow-check [options] --files-from FILE [PATH...]\n"
-               "  or:  kestrow-check [options] --merge JOURNAL...\n"
-               "Checks LHA archives (.lzh and kin) for damage.\n"
-               "A folder PATH is searched for files matching the mask (and its sub-folders);\n"
-               "a file PATH is checked whatever its name.\n");
+    text +=
+        tr("  or:  kestrow-check [options] --files-from FILE [PATH...]\n"
+           "  or:  kestrow-check [options] --merge JOURNAL...\n"
+           "Checks LHA archives (.lzh and kin) for damage.\n"
+           "A folder PATH is searched for files matching the mask (and its sub-folders);\n"
+           "a file PATH is checked whatever its name.\n");
     text += "\n";
-    text += tr("Options:\n"
-               "  -m, --mask MASK   files to check in folders, by extension (default \"*.lzh\";\n"
-               "                    \"*.*\" checks every file)\n"
-               "      --no-subdirs  do not search the folders below a folder PATH\n"
-               "  -j, --jobs N      check N archives at once (default: number of processors);\n"
-               "                    the output keeps the search order\n"
-               "  -q, --quiet       print only damaged and missing paths\n");
-    text += tr("      --files-from FILE  check the paths listed in FILE too (\"-\": standard\n"
-               "                    input), one per line, each taken as a PATH; read as the\n"
-               "                    list comes, so results show while it is still written\n"
-               "  -0, --null        the list's paths end with NUL (as find -print0 writes)\n"
-               "      --format FORMAT  plain (default): \"PATH: OK\" lines; jsonl: one JSON\n"
-               "                    object per path and a closing summary object\n");
-    text += tr("      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
-               "                    journal line still matches its size and modification time\n"
-               "                    is not checked again: its verdict is told from FILE\n"
-               "      --recall FILE    recall verdicts from FILE too, as from the journal\n"
-               "                    (FILE is only read; may be given more than once)\n"
-               "      --merge       the PATHs are journals (or jsonl outputs) of several runs:\n"
-               "                    tell and save their results as one check's (a path's last\n"
-               "                    line counts)\n");
-    text += tr("      --save-all FILE  after the check, write every path to FILE\n"
-               "                    (and \"PATH:Not Found\" for a PATH that is missing)\n"
-               "      --save-ok FILE   ... every sound archive\n"
-               "      --save-ng FILE   ... every damaged archive\n"
-               "                    (one path per line, each ended by CR LF, as the window saves)\n"
-               "      --del-bat FILE   write a delete command for every damaged archive, by its\n"
-               "                    absolute path: a batch file (del \"PATH\"), or a shell script\n"
-               "                    when FILE ends in .sh (run it with: sh FILE)\n"
-               "  -h, --help        show this help\n"
-               "      --version     show the version\n");
+    text +=
+        tr("Options:\n"
+           "  -m, --mask MASK   files to check in folders, by extension (default \"*.lzh\";\n"
+           "                    \"*.*\" checks every file)\n"
+           "      --no-subdirs  do not search the folders below a folder PATH\n"
+           "  -j, --jobs N      check N archives at once (default: number of processors);\n"
+           "                    the output keeps the search order\n"
+           "  -q, --quiet       print only damaged and missing paths\n");
+    text +=
+        tr("      --files-from FILE  check the paths listed in FILE too (\"-\": standard\n"
+           "                    input), one per line, each taken as a PATH; read as the\n"
+           "                    list comes, so results show while it is still written\n"
+           "  -0, --null        the list's paths end with NUL (as find -print0 writes)\n"
+           "      --format FORMAT  plain (default): \"PATH: OK\" lines; jsonl: one JSON\n"
+           "                    object per path and a closing summary object\n");
+    text +=
+        tr("      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
+           "                    journal line still matches its size and modification time\n"
+           "                    is not checked again: its verdict is told from FILE\n"
+           "      --recall FILE    recall verdicts from FILE too, as from the journal\n"
+           "                    (FILE is only read; may be given more than once)\n"
+           "      --merge       the PATHs are journals (or jsonl outputs) of several runs:\n"
+           "                    tell and save their results as one check's (a path's last\n"
+           "                    line counts)\n");
+    text +=
+        tr("      --save-all FILE  after the check, write every path to FILE\n"
+           "                    (and \"PATH:Not Found\" for a PATH that is missing)\n"
+           "      --save-ok FILE   ... every sound archive\n"
+           "      --save-ng FILE   ... every damaged archive\n"
+           "                    (one path per line, each ended by CR LF, as the window saves)\n"
+           "      --del-bat FILE   write a delete command for every damaged archive, by its\n"
+           "                    absolute path: a batch file (del \"PATH\"), or a shell script\n"
+           "                    when FILE ends in .sh (run it with: sh FILE)\n"
+           "  -h, --help        show this help\n"
+           "      --version     show the version\n");
     text += "\n";
-    text += tr("Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
-               "Found\",\n"
-               "and a summary on standard error. A FILE is replaced whole or left as it was;\n"
-               "the folder of every FILE is checked before the scan. An empty PATH is not found.\n"
-               "Ctrl-C stops the check: what was decided is printed and saved (again: at once).\n"
-               "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
-               "2 usage or other error, 130 interrupted.\n");
+    text +=
+        tr("Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
+           "Found\",\n"
+           "and a summary on standard error. A FILE is replaced whole or left as it was;\n"
+           "the folder of every FILE is checked before the scan. An empty PATH is not found.\n"
+           "Ctrl-C stops the check: what was decided is printed and saved (again: at once).\n"
+           "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
+           "2 usage or other error, 130 interrupted.\n");
 #ifdef _WIN32
     text += "\n";
-    text += tr("On a console every name shows; redirected, the output is UTF-8. List files\n"
-               "are written in the ANSI code page, a batch file in the console's code page;\n"
-               "a path the code page cannot carry is refused, naming the path.\n"
-               "A --files-from list is read as UTF-8 (lines may end with CR LF).\n");
+    text +=
+        tr("On a console every name shows; redirected, the output is UTF-8. List files\n"
+           "are written in the ANSI code page, a batch file in the console's code page;\n"
+           "a path the code page cannot carry is refused, naming the path.\n"
+           "A --files-from list is read as UTF-8 (lines may end with CR LF).\n");
 #endif
     return text;
 }

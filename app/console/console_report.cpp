@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/console/result_record.h"
+#include "i18n/reason_text.h"
 #include "i18n/text.h"
 #include "platform/escaped.h"
 
@@ -83,7 +84,7 @@ void ConsoleReport::count(const engine::CheckResult& result) {
 void ConsoleReport::result(const engine::CheckResult& result) {
     count(result);
     const std::string& path = result.path;
-    if (result.verdict == Verdict::unreadable) note(path, result.reason);
+    if (result.verdict == Verdict::unreadable) note(path, i18n::reason_text(result.reason));
     if (quiet_ && result.verdict == Verdict::ok) {
         last_path_ = path;
         return;
@@ -93,9 +94,10 @@ void ConsoleReport::result(const engine::CheckResult& result) {
         case Verdict::ok:
             return print(path, printable(path) + ": OK\n");
         case Verdict::ng:
-            return print(path,
-                         printable(path) +
-                             (result.reason.empty() ? ": NG\n" : ": NG (" + result.reason + ")\n"));
+            return print(path, printable(path) +
+                                   (result.reason.empty()
+                                        ? ": NG\n"
+                                        : ": NG (" + i18n::reason_text(result.reason) + ")\n"));
         case Verdict::not_found:
             return print(path, printable(path) + ": Not Found\n");
         case Verdict::unreadable:
@@ -108,8 +110,9 @@ void ConsoleReport::no_file_matched(const std::string& folder, const std::string
     const std::string filter = engine::mask_filter(mask, rules);
     std::string text = fill(tr("no file matched the mask '{mask}'"), {{"mask", mask}});
     if (filter.empty()) {
-        text += tr(" (it checks only files without an extension; only the mask's last extension "
-                   "counts, and wildcards in it are not expanded)");
+        text +=
+            tr(" (it checks only files without an extension; only the mask's last extension "
+               "counts, and wildcards in it are not expanded)");
     } else if (filter != ".*") {
         text += fill(tr(" (it checks only files whose extension is '{extension}'; only the mask's "
                         "last extension counts, and wildcards in it are not expanded)"),
@@ -142,9 +145,9 @@ void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
     if (progress_ == nullptr) return;
     // The result lines go to the same terminal: put them out before the progress line.
     out_.flush();
-    std::string text = fill(tr("{checked} checked, {ng} NG"),
-                            {{"checked", std::to_string(counts_.checked())},
-                             {"ng", std::to_string(counts_.ng)}});
+    std::string text =
+        fill(tr("{checked} checked, {ng} NG"),
+             {{"checked", std::to_string(counts_.checked())}, {"ng", std::to_string(counts_.ng)}});
     // What is added only while it leaves room for a path.
     const auto add = [&](const std::string& more) {
         if (text.size() + more.size() + 20 <= width_) text += more;

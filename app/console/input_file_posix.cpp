@@ -9,7 +9,8 @@
 
 namespace kestrow::console {
 
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? i18n::tr("standard input") : path) {
+InputFile::InputFile(const std::string& path)
+    : name_(path == "-" ? i18n::tr("standard input") : path) {
     if (path == "-") {
         file_ = STDIN_FILENO;
         return;

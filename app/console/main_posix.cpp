@@ -9,9 +9,9 @@
 #include "app/console/stop_signals.h"
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
+#include "engine/open_file_limit.h"
 #include "i18n/language.h"
 #include "i18n/text.h"
-#include "engine/open_file_limit.h"
 
 int main(int argc, char** argv) {
     // Paths are bytes in the locale's character set; the text rules follow it.
