@@ -44,7 +44,7 @@ constexpr ControlDescription kControls[] = {
      Area::Panel1,
      {60, 28, 145, 20 + kDropDownHeight}},
     {Directory, WC_STATICW, L"Directory", kChild | SS_LEFT, 0, Area::Panel1, {8, 8, 50, 13}},
-    // A speed button: not reached by Tab.
+    // A speed button (see speed_button.h): not reached by Tab.
     {sbDirChoice, WC_BUTTONW, L"...", kChild | BS_PUSHBUTTON, 0, Area::Panel1, {184, 4, 21, 21}},
     {lbList1, WC_LISTVIEWW, L"", kList, 0, Area::List, {}},
     {lbList2, WC_LISTVIEWW, L"", kList, 0, Area::List, {}},

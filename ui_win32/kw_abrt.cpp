@@ -75,6 +75,8 @@ void TfrmAbort::create_controls() {
                         scale_(124), scale_(148), scale_(75), scale_(25), box_,
                         reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     fonts_.back().apply_to(ok);
+    ok_glyph_ = std::make_unique<OkGlyph>(scale_);
+    ok_glyph_->apply_to(ok);
     for (const LabelDescription& description : kLabels) {
         fonts_.emplace_back(description.font, scale_);
         const std::wstring caption =

@@ -1,14 +1,16 @@
 // The about box: "Brannock", the version line and three lines of credits, at
-// the designed sizes scaled for the screen, centred on it; OK (or Enter, Esc,
-// the close box) closes it.
+// the designed sizes scaled for the screen, centred on it. OK (a check mark
+// beside its caption), Enter, Esc or the close box closes it.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui_win32/dpi_scale.h"
+#include "ui_win32/ok_glyph.h"
 #include "ui_win32/window_font.h"
 
 namespace kestrow::ui_win32 {
@@ -30,6 +32,7 @@ private:
     HWND box_ = nullptr;
     DpiScale scale_;
     std::vector<WindowFont> fonts_;
+    std::unique_ptr<OkGlyph> ok_glyph_;
     HWND Label1 = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/host_text_rules.h"
 #include "platform/wide_text.h"
 #include "ui_core/version_text.h"
+#include "ui_win32/program_file.h"
+#include "ui_win32/speed_button.h"
 #include "ui_win32/window_text.h"
 
 namespace kestrow::ui_win32 {
@@ -51,6 +53,7 @@ void append_item(HMENU menu, UINT id, const wchar_t* caption) {
 TForm1::TForm1(const FormSetup& setup)
     : errors_(setup.errors),
       destroyed_(setup.destroyed),
+      application_(application_title(platform::widen(setup.executable_path))),
       core_(*this, setup.dialogs,
             {setup.archive_check, setup.executable_path, engine::host_text_rules(), setup.workers,
              &pause_}) {
@@ -58,8 +61,9 @@ TForm1::TForm1(const FormSetup& setup)
     const RECT& place = kForm1Place;
     CreateWindowExW(0, kClassName, platform::widen(ui_core::main_window_caption()).c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top, place.right,
-                    place.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                    place.bottom, application_.handle(), nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) throw std::runtime_error("cannot make the main window");
+    application_.set_main_window(window_);
     MainMenu1 = create_menu();
     SetMenu(window_, MainMenu1);
     create_controls();
@@ -107,6 +111,8 @@ void TForm1::create_controls() {
         if (control == nullptr) throw std::runtime_error("cannot make the main window's controls");
     }
     SetWindowPos(control(PageControl1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (ControlId id : {sbDirChoice, sbDelBat})
+        make_speed_button(control(id));
 
     Button_SetCheck(control(chkSubDir), BST_CHECKED);
     HWND mask = control(cbExt);
@@ -239,6 +245,17 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (busy_) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
+            }
+            break;
+        case WM_SHOWWINDOW:
+            if (wparam != FALSE) application_.show();
+            break;
+        case WM_SYSCOMMAND:
+            // The task bar's button is the application window's: minimised, it takes this one
+            // along.
+            if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+                application_.minimise();
+                return 0;
             }
             break;
         case WM_SIZE:

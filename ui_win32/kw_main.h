@@ -20,6 +20,7 @@
 #include "ui_core/form_controls.h"
 #include "ui_core/form_core.h"
 #include "ui_core/form_dialogs.h"
+#include "ui_win32/application_window.h"
 #include "ui_win32/dpi_scale.h"
 #include "ui_win32/error_box.h"
 #include "ui_win32/form_layout.h"
@@ -34,7 +35,7 @@ struct FormSetup {
     ui_core::FormDialogs& dialogs;
     ErrorBox& errors;
     engine::ArchiveCheck& archive_check;
-    std::string executable_path;  // the program's file, for its help text
+    std::string executable_path;  // the program's file, for its help text and the title
     unsigned workers = 1;         // threads checking archives
     // Called once the window is gone (the program ends its message loop).
     std::function<void()> destroyed;
@@ -107,6 +108,8 @@ private:
 
     ErrorBox& errors_;
     std::function<void()> destroyed_;
+    // The task bar's window, with the application title; it owns window_.
+    ApplicationWindow application_;
     MessageLoopPause pause_;
     ui_core::FormCore core_;
     HWND window_ = nullptr;

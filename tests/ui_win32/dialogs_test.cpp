@@ -18,6 +18,44 @@
 namespace kestrow::ui_win32::testing {
 namespace {
 
+// What an icon shows: its width, how many of its pixels are drawn and how
+// many of those are green.
+struct GlyphPixels {
+    int width = 0;
+    int drawn = 0;
+    int green = 0;
+};
+
+std::vector<RGBQUAD> pixels_of(HBITMAP bitmap, int width, int height) {
+    std::vector<RGBQUAD> pixels(static_cast<std::size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+GlyphPixels glyph_of(HICON icon) {
+    GlyphPixels glyph;
+    ICONINFO parts{};
+    if (icon == nullptr || !GetIconInfo(icon, &parts)) return glyph;
+    BITMAP colour{};
+    GetObjectW(parts.hbmColor, sizeof colour, &colour);
+    glyph.width = colour.bmWidth;
+    const auto shown = pixels_of(parts.hbmColor, colour.bmWidth, colour.bmHeight);
+    const auto mask = pixels_of(parts.hbmMask, colour.bmWidth, colour.bmHeight);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (mask[i].rgbRed != 0) continue;  // the button shows through
+        ++glyph.drawn;
+        const RGBQUAD& pixel = shown[i];
+        if (pixel.rgbGreen >= 0x60 && pixel.rgbRed < 0x40 && pixel.rgbBlue < 0x40) ++glyph.green;
+    }
+    DeleteObject(parts.hbmColor);
+    DeleteObject(parts.hbmMask);
+    return glyph;
+}
+
 // What the box looked like when the timer found it (before it was closed).
 struct SeenBox {
     explicit SeenBox(std::wstring box_caption, UINT close = IDOK)
@@ -30,6 +68,7 @@ struct SeenBox {
     std::vector<std::string> texts;  // its controls' texts, in order
     std::vector<RECT> places;        // their places in the box's client area
     bool icon = false;               // a control shows an icon
+    GlyphPixels button_glyph;        // the image beside its push button's caption
     bool owner_enabled = true;       // the window behind the box could be used
     HWND owner = nullptr;
 };
@@ -41,7 +80,19 @@ BOOL CALLBACK note_control(HWND control, LPARAM) {
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
     seen->places.push_back(place);
-    if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) seen->icon = true;
+    wchar_t kind[32] = {};
+    GetClassNameW(control, kind, 32);
+    if (std::wstring(kind) == WC_BUTTONW) {
+        BUTTON_IMAGELIST images{};
+        SendMessageW(control, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+        if (images.himl != nullptr && ImageList_GetImageCount(images.himl) == 1) {
+            HICON glyph = ImageList_GetIcon(images.himl, 0, ILD_NORMAL);
+            seen->button_glyph = glyph_of(glyph);
+            DestroyIcon(glyph);
+        }
+    } else if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        seen->icon = true;
+    }
     return TRUE;
 }
 
@@ -128,6 +179,11 @@ TEST(AboutBox, DesignedSizeCentredWithTheVersionLine) {
     EXPECT_EQ(box.places[0].left, s(124));
     EXPECT_EQ(box.places[0].top, s(148));
     EXPECT_EQ(box.places[0].right - box.places[0].left, s(75));
+    // OK shows a green check mark beside its caption: a stroke, not a filled square.
+    EXPECT_EQ(box.button_glyph.width, s(16));
+    EXPECT_GT(box.button_glyph.drawn, s(16));
+    EXPECT_LT(box.button_glyph.drawn, s(16) * s(16) / 2);
+    EXPECT_EQ(box.button_glyph.green, box.button_glyph.drawn);
     EXPECT_EQ(box.places[2].left, s(40));
     EXPECT_EQ(box.places[2].top, s(44));
     EXPECT_FALSE(box.owner_enabled);

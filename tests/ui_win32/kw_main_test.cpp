@@ -345,6 +345,77 @@ TEST(Dialogs, FolderChooserStartsAtEdtDirAndFillsItIn) {
     EXPECT_EQ(window.text(edtDir), tree.path("chosen"));
 }
 
+// The left mouse button pressed on `button` and released at `release` in its
+// client area, as the system sends a click (or a press dragged off) to it.
+void mouse_click(HWND button, POINT release) {
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(release.x, release.y));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+}
+
+TEST(SpeedButtons, AClickRunsTheHandlerAndLeavesTheFocusWhereItWas) {
+    struct Case {
+        ControlId button;
+        ControlId focused;
+        POINT release;
+        std::size_t dialogs;  // dialogs opened by the click
+    };
+    const Case cases[] = {
+        {sbDirChoice, edtDir, {3, 3}, 1},
+        {sbDirChoice, cbExt, {3, 3}, 1},
+        {sbDelBat, lbList3, {3, 3}, 1},
+        {sbDelBat, btnStart, {-20, 3}, 0},  // released off the button: no click
+    };
+    TestWindow window;
+    window.form.FormCreate({});
+    ShowWindow(window.form.handle(), SW_SHOW);
+    window.show_page(ListId::Ng);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.focused);
+        HWND focused = window.control(c.focused);
+        SetFocus(focused);
+        ASSERT_TRUE(GetFocus() == focused || IsChild(focused, GetFocus()));
+        const HWND before = GetFocus();
+        const std::size_t opened =
+            window.dialogs.chooser_starts.size() + window.dialogs.save_requests.size();
+        mouse_click(window.control(c.button), c.release);
+        EXPECT_EQ(window.dialogs.chooser_starts.size() + window.dialogs.save_requests.size(),
+                  opened + c.dialogs);
+        EXPECT_EQ(GetFocus(), before);
+        EXPECT_EQ(Button_GetState(window.control(c.button)) & BST_PUSHED, 0);
+    }
+}
+
+TEST(TaskBar, ShowsTheApplicationWindowWhichOwnsTheMainWindowAndTakesItAlong) {
+    TestWindow window("C:\\Tools\\CHECKER.V2.EXE");
+    window.form.FormCreate({});
+    HWND main = window.form.handle();
+    HWND application = GetWindow(main, GW_OWNER);
+    ASSERT_NE(application, nullptr);
+    // The task bar shows a button for each shown window that has no owner and
+    // is no tool window, with that window's text: the application title.
+    EXPECT_EQ(window_text(application), "Checker");
+    EXPECT_EQ(window_text(main), "Kestrow Version 1.00");
+    EXPECT_EQ(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_FALSE(IsWindowVisible(application));
+    ShowWindow(main, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(application));
+    RECT frame{};
+    GetWindowRect(application, &frame);
+    EXPECT_TRUE(IsRectEmpty(&frame));
+
+    // Minimised from the main window's box, the task bar's window goes down.
+    SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(application));
+    EXPECT_FALSE(IsIconic(main));
+    // Closed from the task bar, the main window is asked to close.
+    SendMessageW(application, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(handle_messages_until([&] { return window.destroyed; }));
+}
+
 TEST(Dialogs, AnErrorLeavingAHandlerGoesToTheErrorBox) {
     TempTree tree;
     TestWindow window;
