@@ -14,6 +14,7 @@
 
 #include "lha/check.h"
 #include "lha/crc16.h"
+#include "lha/member_record.h"
 
 namespace kestrow::lha {
 
@@ -38,16 +39,18 @@ private:
 
 // Receives decoded bytes in runs of any size (a decoder flushes its history
 // window in large runs): keeps the CRC-16 and count, and calls the progress
-// hook every few hundred KiB.
+// hook every few hundred KiB; with a sink, hands every run on to it.
 class DecodedOutput {
 public:
     static constexpr std::uint64_t kProgressInterval = 256 * 1024;
 
-    explicit DecodedOutput(const ProgressHook* progress = nullptr) : progress_(progress) {}
+    explicit DecodedOutput(const ProgressHook* progress = nullptr, MemberDataSink* sink = nullptr)
+        : progress_(progress), sink_(sink) {}
 
     void write(const std::uint8_t* data, std::size_t size) {
         crc_ = crc16_update(crc_, data, size);
         size_ += size;
+        if (sink_ != nullptr) sink_->write({data, size});
         if (progress_ && *progress_ && size_ >= next_progress_) {
             next_progress_ = size_ + kProgressInterval;
             (*progress_)();
@@ -59,6 +62,7 @@ public:
 
 private:
     const ProgressHook* progress_;
+    MemberDataSink* sink_;
     std::uint16_t crc_ = 0;
     std::uint64_t size_ = 0;
     std::uint64_t next_progress_ = kProgressInterval;

@@ -55,6 +55,7 @@ inline constexpr std::size_t kMethod = 2;
 inline constexpr std::size_t kMethodSize = 5;
 inline constexpr std::size_t kCompressedSize = 7;  // level 1: the skip size
 inline constexpr std::size_t kOriginalSize = 11;
+inline constexpr std::size_t kTime = 15;  // levels 0/1: MS-DOS date and time; 2/3: Unix time
 inline constexpr std::size_t kLevel = 20;
 
 // Levels 0 and 1.

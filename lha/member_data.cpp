@@ -60,14 +60,15 @@ Method check_member_layout(const ByteSource& src, const MemberHeader& header) {
     return method;
 }
 
-void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress) {
+void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress,
+                       MemberDataSink* sink) {
     const Method method = check_member_layout(src, header);
     if (method.kind == MethodKind::folder) return;
     auto fail = [&](const char* what, const std::string& detail = "") {
         throw Damage(in_member(what, header.name) + detail);
     };
     MemberInput in(src, header.compressed_size);
-    DecodedOutput out(&progress);
+    DecodedOutput out(&progress, sink);
     if (header.original_size > 0) {
         const DecodeResult result = method.decode(in, header.original_size, out);
         if (result.error == DecodeError::data_ends_early) fail("data ends early");

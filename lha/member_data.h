@@ -15,7 +15,9 @@ namespace kestrow::lha {
 Method check_member_layout(const ByteSource& src, const MemberHeader& header);
 
 // Checks the data of the member described by `header`, which starts at the
-// source's position, and leaves the source behind it. Throws Damage.
-void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress);
+// source's position, and leaves the source behind it, handing the decoded
+// bytes to `sink` when not null. Throws Damage.
+void check_member_data(ByteSource& src, const MemberHeader& header, const ProgressHook& progress,
+                       MemberDataSink* sink = nullptr);
 
 }  // namespace kestrow::lha

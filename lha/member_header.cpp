@@ -319,6 +319,7 @@ MemberHeader read_member_header(ByteSource& src) {
     const auto b = reader.need(field::kLevel + 1);
     std::copy_n(&b[field::kMethod], h.method.size(), h.method.begin());
     h.level = b[field::kLevel];
+    h.time = load_le32(&b[field::kTime]);
     switch (h.level) {
         case 0:
         case 1:

@@ -68,4 +68,47 @@ std::vector<Ending> sound_endings(const Archive& archive) {
     };
 }
 
+std::vector<DamageFixture> damage_fixtures() {
+    std::vector<DamageFixture> list;
+    for (int method : {5, 6, 7}) {
+        for (int level : {0, 1, 2}) {
+            const std::string name =
+                "lh" + std::to_string(method) + "_level" + std::to_string(level) + ".lzh";
+            list.push_back(
+                {name, describe(read_file(std::string(KESTROW_FIXTURE_DIR) + "/" + name)), true});
+        }
+    }
+    for (unsigned level = 0; level <= 3; ++level) {
+        MemberPlan first, second;
+        first.level = second.level = level;
+        first.name = "first.txt";
+        first.data = bytes_of("stored text of the first member\n");
+        second.name = "second.bin";
+        second.data = sample_data(200);
+        list.push_back(
+            {"stored level " + std::to_string(level), build_archive({first, second}), false});
+    }
+    return list;
+}
+
+DamageFixture behind_stub(DamageFixture f) {
+    const Bytes stub = bytes_of("MZ a program stub");
+    f.name += " behind a stub";
+    f.archive.bytes.insert(f.archive.bytes.begin(), stub.begin(), stub.end());
+    for (auto* ranges : {&f.archive.headers, &f.archive.data})
+        for (Range& r : *ranges)
+            r.offset += stub.size();
+    for (Field& field : f.archive.fields)
+        field.offset += stub.size();
+    return f;
+}
+
+std::vector<DamageFixture> damage_fixtures_and_stubbed() {
+    std::vector<DamageFixture> list = damage_fixtures();
+    const std::size_t plain = list.size();
+    for (std::size_t i = 0; i < plain; ++i)
+        list.push_back(behind_stub(list[i]));
+    return list;
+}
+
 }  // namespace kestrow::lha::testing

@@ -36,4 +36,21 @@ struct Ending {
 // marker: zero bytes, random bytes, and zero bytes then random bytes.
 std::vector<Ending> sound_endings(const Archive& archive);
 
+// An archive the damage tests hit in every way, with the layout they aim at.
+struct DamageFixture {
+    std::string name;
+    Archive archive;
+    bool compressed = false;
+};
+
+// The jlha archives (-lh5-, -lh6-, -lh7- at levels 0-2) and stored archives
+// built here at levels 0-3; every one holds two members and an end marker.
+std::vector<DamageFixture> damage_fixtures();
+
+// `f` behind a program stub, its ranges moved along.
+DamageFixture behind_stub(DamageFixture f);
+
+// The fixtures as they are and behind a program stub.
+std::vector<DamageFixture> damage_fixtures_and_stubbed();
+
 }  // namespace kestrow::lha::testing

@@ -20,59 +20,6 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-struct Fixture {
-    std::string name;
-    Archive archive;
-    bool compressed = false;
-};
-
-// The jlha archives (-lh5-, -lh6-, -lh7- at levels 0-2) and stored archives
-// built here at levels 0-3; every one holds two members and an end marker.
-std::vector<Fixture> fixtures() {
-    std::vector<Fixture> list;
-    for (int method : {5, 6, 7}) {
-        for (int level : {0, 1, 2}) {
-            const std::string name =
-                "lh" + std::to_string(method) + "_level" + std::to_string(level) + ".lzh";
-            list.push_back(
-                {name, describe(read_file(std::string(KESTROW_FIXTURE_DIR) + "/" + name)), true});
-        }
-    }
-    for (unsigned level = 0; level <= 3; ++level) {
-        MemberPlan first, second;
-        first.level = second.level = level;
-        first.name = "first.txt";
-        first.data = bytes_of("stored text of the first member\n");
-        second.name = "second.bin";
-        second.data = sample_data(200);
-        list.push_back(
-            {"stored level " + std::to_string(level), build_archive({first, second}), false});
-    }
-    return list;
-}
-
-// `f` behind a program stub, its ranges moved along.
-Fixture behind_stub(Fixture f) {
-    const Bytes stub = bytes_of("MZ a program stub");
-    f.name += " behind a stub";
-    f.archive.bytes.insert(f.archive.bytes.begin(), stub.begin(), stub.end());
-    for (auto* ranges : {&f.archive.headers, &f.archive.data})
-        for (Range& r : *ranges)
-            r.offset += stub.size();
-    for (Field& field : f.archive.fields)
-        field.offset += stub.size();
-    return f;
-}
-
-// The fixtures as they are and behind a program stub.
-std::vector<Fixture> fixtures_and_stubbed() {
-    std::vector<Fixture> list = fixtures();
-    const std::size_t plain = list.size();
-    for (std::size_t i = 0; i < plain; ++i)
-        list.push_back(behind_stub(list[i]));
-    return list;
-}
-
 bool in_range(std::size_t at, Range r) {
     return at >= r.offset && at < r.offset + r.size;
 }
@@ -82,7 +29,7 @@ std::string damaged_at(std::size_t offset) {
 }
 
 TEST(Damage, FixturesAreSound) {
-    for (const auto& f : fixtures()) {
+    for (const auto& f : damage_fixtures()) {
         const Verdict v = check_buffer(f.archive.bytes);
         EXPECT_TRUE(v.sound()) << f.name << ": " << v.reason;
         EXPECT_EQ(f.archive.headers.size(), 2u) << f.name;
@@ -92,7 +39,7 @@ TEST(Damage, FixturesAreSound) {
 // A cut can only go unseen where it leaves a shorter sound archive: just
 // before the end marker, or at a member's end.
 TEST(Damage, EveryTruncationPoint) {
-    for (const auto& f : fixtures()) {
+    for (const auto& f : damage_fixtures()) {
         const Bytes& whole = f.archive.bytes;
         const Range second = f.archive.headers[1];
         for (std::size_t cut = 1; cut < whole.size(); ++cut) {
@@ -118,7 +65,7 @@ TEST(Damage, EveryTruncationPoint) {
 }
 
 TEST(Damage, EveryFlippedHeaderByte) {
-    for (const auto& f : fixtures()) {
+    for (const auto& f : damage_fixtures()) {
         for (const Range header : f.archive.headers) {
             for (std::size_t at = header.offset; at < header.offset + header.size; ++at) {
                 Bytes damaged = f.archive.bytes;
@@ -153,7 +100,7 @@ TEST(Damage, EveryHeaderFieldOfEveryLevel) {
 }
 
 TEST(Damage, EveryFlippedDataByte) {
-    for (const auto& f : fixtures()) {
+    for (const auto& f : damage_fixtures()) {
         for (std::size_t member = 0; member < 2; ++member) {
             const Range data = f.archive.data[member];
             for (std::size_t at = data.offset; at < data.offset + data.size; ++at) {
@@ -178,7 +125,7 @@ TEST(Damage, EveryFlippedDataByte) {
 // A changed original size (with the header's check values made to match) is
 // caught by the decoding, the length or the CRC.
 TEST(Damage, WrongOriginalSize) {
-    for (const auto& f : fixtures()) {
+    for (const auto& f : damage_fixtures()) {
         for (int delta : {-1, 1, 1000}) {
             Bytes damaged = f.archive.bytes;
             const std::size_t at = f.archive.field(1, "original size").offset;
@@ -202,7 +149,7 @@ TEST(Damage, HitHeaderAfterAMember) {
     std::vector<HeaderHit> hits = header_hits();
     for (HeaderHit& hit : zeroed_header_starts())
         hits.push_back(std::move(hit));
-    for (const auto& f : fixtures_and_stubbed()) {
+    for (const auto& f : damage_fixtures_and_stubbed()) {
         const std::size_t at = f.archive.headers[1].offset;
         for (const HeaderHit& hit : hits) {
             Bytes damaged = f.archive.bytes;
@@ -218,7 +165,7 @@ TEST(Damage, HitHeaderAfterAMember) {
 // header checksum or CRC, which the repair puts right; a changed byte of
 // stored data breaks only the data CRC, put right only when asked for.
 TEST(Damage, RepairedCheckValuesLetAChangeThrough) {
-    for (const auto& f : fixtures_and_stubbed()) {
+    for (const auto& f : damage_fixtures_and_stubbed()) {
         for (std::size_t member = 0; member < f.archive.headers.size(); ++member) {
             SCOPED_TRACE(f.name + ", member " + std::to_string(member + 1));
             Bytes changed = f.archive.bytes;
@@ -238,7 +185,7 @@ TEST(Damage, RepairedCheckValuesLetAChangeThrough) {
 
 // The endings sound archives are written with stay sound, behind a program stub too.
 TEST(Damage, SoundEndingsAfterTheLastMember) {
-    for (const auto& f : fixtures_and_stubbed()) {
+    for (const auto& f : damage_fixtures_and_stubbed()) {
         for (const Ending& ending : sound_endings(f.archive)) {
             const Verdict v = check_buffer(ending.archive);
             EXPECT_TRUE(v.sound()) << f.name << ", " << ending.what << ": " << v.reason;
