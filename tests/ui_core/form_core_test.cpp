@@ -451,7 +451,7 @@ TEST(Status, ArchiveThatCouldNotBeOpenedIsInAllOnlyAndItsLineSaysWhy) {
     form.controls.current_line[static_cast<int>(ListId::All)] =
         static_cast<std::size_t>(locked - all.begin());
     form.core.show_status();
-    EXPECT_EQ(form.controls.status.message, "not checked: Permission denied");
+    EXPECT_EQ(form.controls.status.message, "検査していません: Permission denied");
     form.controls.current_line[static_cast<int>(ListId::All)] =
         static_cast<std::size_t>(locked == all.begin() ? 1 : 0);
     form.core.show_status();
@@ -534,7 +534,7 @@ TEST(SbDirChoiceClick, OpensAtTheTypedFolderOrTheCurrentOneAndTakesTheAnswer) {
         form.controls.edtDir = c.typed;
         form.dialogs.chooser_answer = c.answer;
         form.core.sbDirChoiceClick();
-        EXPECT_EQ(form.dialogs.chooser_captions, Lines{kChooserCaption}) << c.what;
+        EXPECT_EQ(form.dialogs.chooser_captions, Lines{"ﾃﾞｨﾚｸﾄﾘの選択"}) << c.what;
         EXPECT_EQ(form.dialogs.chooser_starts, Lines{c.start}) << c.what;
         EXPECT_EQ(form.controls.edtDir, c.text) << c.what;
     }
@@ -639,7 +639,7 @@ TEST(Salvage, KeepsTheSoundMembersOfTheNgArchivesInTheChosenFolder) {
     form.dialogs.messages.clear();  // the check's own
 
     form.core.sbSalvageClick();  // cancelled
-    EXPECT_EQ(form.dialogs.chooser_captions, Lines{kSalvageChooserCaption});
+    EXPECT_EQ(form.dialogs.chooser_captions, Lines{std::string("取り出し先の選択")});
     EXPECT_TRUE(form.dialogs.messages.empty());
     EXPECT_TRUE(std::filesystem::is_empty(engine::testing::native_path(tree.path("out"))));
 
@@ -693,7 +693,7 @@ TEST(Salvage, NotDuringACheck) {
     };
     form.check(tree.root());
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(form.dialogs.messages.front(), kSalvageDuringCheck);
+    EXPECT_EQ(form.dialogs.messages.front(), std::string("検査中は取り出せません"));
     EXPECT_TRUE(form.dialogs.chooser_captions.empty());
 }
 
