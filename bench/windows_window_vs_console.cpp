@@ -3,8 +3,8 @@
 // processor, shown, every list view live) and by the console checker with one
 // job; the window thread's longest time without taking a message from its
 // queue while the window checks; and the memory the window takes for a list
-// of 1,000,000 lines. Each check runs RUNS times, in turns; the best wall time
-// of each is printed.
+// of 1,000,000 lines and the time it takes to show one more. Each check runs RUNS times, in turns;
+// the best wall time of each is printed.
 //
 // Usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS]
 //        (bench/windows-window-vs-console makes FOLDER and runs it under wine)
@@ -149,8 +149,10 @@ double time_console(const std::string& program, const std::string& folder) {
     return seconds(took);
 }
 
-// Private bytes per line of the engine's lists, and of the window showing them.
-void memory_at_a_million_lines(engine::ArchiveCheck& check) {
+// Private bytes per line of the engine's lists, and of the window showing
+// them; then the worst of ten times one more line is shown (wall and the
+// window thread's processor time).
+void a_million_lines(engine::ArchiveCheck& check) {
     constexpr std::size_t kLines = 1000000;
     NoDialogs dialogs;
     PrintedErrors errors;
@@ -174,6 +176,20 @@ void memory_at_a_million_lines(engine::ArchiveCheck& check) {
         static_cast<double>(listed - start) / kLines,
         static_cast<double>(shown > listed ? shown - listed : 0) / kLines,
         ListView_GetItemCount(form.control(ui_win32::lbList1)));
+
+    double worst_wall = 0;
+    double worst_thread = 0;
+    for (int i = 0; i < 10; ++i) {
+        const Clock::time_point start_wall = Clock::now();
+        const double start_thread = thread_processor_seconds();
+        form.lists().append(engine::ListId::All, "C:\\archives\\one-more.lzh");
+        ui_win32::handle_pending_messages();
+        UpdateWindow(form.handle());
+        worst_thread = std::max(worst_thread, thread_processor_seconds() - start_thread);
+        worst_wall = std::max(worst_wall, seconds(Clock::now() - start_wall));
+    }
+    std::printf("one more line shown at 1,000,000: worst of 10 %.1f ms (window thread %.1f ms)\n",
+                worst_wall * 1000, worst_thread * 1000);
 }
 
 }  // namespace
@@ -214,6 +230,6 @@ int main(int argc, char** argv) {
         "%.2fx; longest time without a message %.1f ms\n",
         lines, runs, engine::default_workers(), window_best, console_best,
         console_best / window_best, longest_gap);
-    memory_at_a_million_lines(check);
+    a_million_lines(check);
     return 0;
 }

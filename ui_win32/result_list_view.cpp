@@ -35,10 +35,20 @@ void ResultListView::sync() {
     ListView_SetItemCountEx(view_, static_cast<int>(total),
                             LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     const int newest = static_cast<int>(total) - 1;
-    ListView_SetItemState(view_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    deselect();
     ListView_SetItemState(view_, newest, LVIS_SELECTED | LVIS_FOCUSED,
                           LVIS_SELECTED | LVIS_FOCUSED);
+    last_selected_ = newest;
     ListView_EnsureVisible(view_, newest, FALSE);
+}
+
+void ResultListView::deselect() {
+    // The selected line alone: the view's own ways, clearing every line or
+    // moving its single selection, may visit each line of the list, which
+    // at hundreds of thousands of lines keeps the window from its messages
+    // for seconds.
+    const int line = selected();
+    if (line >= 0) ListView_SetItemState(view_, line, 0, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void ResultListView::fill_item(NMLVDISPINFOW& info) {
@@ -56,11 +66,14 @@ void ResultListView::fill_item(NMLVDISPINFOW& info) {
 }
 
 int ResultListView::selected() const {
-    return ListView_GetNextItem(view_, -1, LVNI_SELECTED);
+    // Usually still the line selected last, found without a search from the top.
+    const bool kept = last_selected_ >= 0 && static_cast<std::size_t>(last_selected_) < shown_ &&
+                      ListView_GetItemState(view_, last_selected_, LVIS_SELECTED) != 0;
+    return kept ? last_selected_ : ListView_GetNextItem(view_, -1, LVNI_SELECTED);
 }
 
 void ResultListView::show_top() {
-    ListView_SetItemState(view_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    deselect();
     if (shown_ > 0) ListView_EnsureVisible(view_, 0, FALSE);
 }
 
@@ -78,6 +91,7 @@ void ResultListView::appended(engine::ListId list, std::size_t /*index*/) {
 void ResultListView::cleared(engine::ListId list) {
     if (list != list_) return;
     shown_ = 0;
+    last_selected_ = -1;
     ListView_SetItemCountEx(view_, 0, 0);
 }
 

@@ -40,6 +40,8 @@ public:
     void fit_column();
 
 private:
+    // No line selected.
+    void deselect();
     void appended(engine::ListId list, std::size_t index) override;
     void cleared(engine::ListId list) override;
 
@@ -49,6 +51,7 @@ private:
     HWND owner_;
     UINT sync_message_;
     std::size_t shown_ = 0;     // lines the view knows of
+    int last_selected_ = -1;    // the line this object selected last
     bool sync_posted_ = false;  // a sync is on its way to the owner
     bool held_ = false;
 };

@@ -15,6 +15,18 @@ namespace {
 
 using engine::ListId;
 
+// Messages sent on this thread while a hook counts them.
+int sent_messages = 0;
+LRESULT CALLBACK count_sent(int code, WPARAM wparam, LPARAM lparam) {
+    ++sent_messages;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+std::string archive_path(std::size_t i) {
+    return "C:\\archives\\collection\\folder-" + std::to_string(i / 100) + "\\archive-" +
+           std::to_string(i) + ".lzh";
+}
+
 TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     constexpr std::size_t kLines = 100000;
     TestWindow window;
@@ -24,8 +36,7 @@ TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     engine::ResultLists& lists = window.form.lists();
     const std::size_t empty = platform::committed_private_bytes();
     for (std::size_t i = 0; i < kLines; ++i) {
-        const std::string path = "C:\\archives\\collection\\folder-" + std::to_string(i / 100) +
-                                 "\\archive-" + std::to_string(i) + ".lzh";
+        const std::string path = archive_path(i);
         lists.append(ListId::All, path);
         lists.append(i % 10 == 0 ? ListId::Ng : ListId::Ok, path);
     }
@@ -45,6 +56,42 @@ TEST(LongList, HundredThousandLinesAreShownWithoutCopies) {
     ASSERT_GT(before, empty + 20 * kLines);
     const std::size_t grown = after > before ? after - before : 0;
     EXPECT_LT(grown, 10 * (kLines + kLines)) << "grown by " << grown << " bytes";
+    ShowWindow(window.form.handle(), SW_HIDE);
+}
+
+// A line appended to a long list is selected in place of the one selected
+// before, the user's or the view's, without the view going through every line
+// (which on some systems sends messages for each, and takes seconds at
+// hundreds of thousands of lines).
+TEST(LongList, TheNewLineIsSelectedWithoutVisitingEveryLine) {
+    constexpr std::size_t kLines = 20000;
+    TestWindow window;
+    window.form.FormCreate({});
+    ShowWindow(window.form.handle(), SW_SHOWNOACTIVATE);
+    engine::ResultLists& lists = window.form.lists();
+    for (std::size_t i = 0; i < kLines; ++i)
+        lists.append(ListId::All, archive_path(i));
+    handle_pending_messages();
+    HWND all = window.control(lbList1);
+    const int users_line = 7;
+    for (int before : {static_cast<int>(kLines) - 1, users_line}) {
+        SCOPED_TRACE(before);
+        ListView_SetItemState(all, before, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        handle_pending_messages();
+        ASSERT_EQ(ListView_GetNextItem(all, -1, LVNI_SELECTED), before);
+
+        lists.append(ListId::All, archive_path(lists.size(ListId::All)));
+        sent_messages = 0;
+        HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &count_sent, nullptr, GetCurrentThreadId());
+        handle_pending_messages();
+        UnhookWindowsHookEx(hook);
+        const int newest = ListView_GetItemCount(all) - 1;
+        EXPECT_EQ(newest, static_cast<int>(lists.size(ListId::All)) - 1);
+        EXPECT_EQ(ListView_GetSelectedCount(all), 1u);
+        EXPECT_EQ(ListView_GetNextItem(all, -1, LVNI_SELECTED), newest);
+        EXPECT_LT(sent_messages, 1000) << "messages sent while the new line was shown";
+    }
     ShowWindow(window.form.handle(), SW_HIDE);
 }
 
