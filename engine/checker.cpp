@@ -10,7 +10,8 @@
 
 namespace kestrow::engine {
 
-NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
+NamedPath resolve_named_path(const std::string& path, const TextRules& rules,
+                             const PathLookup* looked_up) {
     NamedPath named;
     if (path.empty()) return named;
     if (!needs_current_folder(path, rules)) {
@@ -21,7 +22,8 @@ NamedPath resolve_named_path(const std::string& path, const TextRules& rules) {
         named.path = path;
         return named;
     }
-    named.stamp = file_stamp(named.path);
+    named.stamp =
+        looked_up != nullptr && named.path == path ? looked_up->stamp : file_stamp(named.path);
     named.exists = named.stamp.has_value();
     return named;
 }
@@ -50,9 +52,9 @@ void Checker::guarded(Step&& step) {
     }
 }
 
-void Checker::CheckFile(const std::string& path) {
+void Checker::CheckFile(const std::string& path, const PathLookup* looked_up) {
     guarded([&] {
-        const NamedPath named = resolve_named_path(path, rules_);
+        const NamedPath named = resolve_named_path(path, rules_, looked_up);
         CheckJob job;
         job.path = named.path;
         job.to_check = named.exists;

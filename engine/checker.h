@@ -10,6 +10,7 @@
 #include "engine/check_events.h"
 #include "engine/check_queue.h"
 #include "engine/check_settings.h"
+#include "engine/file_search.h"
 #include "engine/idle_gate.h"
 #include "engine/result_memory.h"
 #include "engine/text_rules.h"
@@ -27,7 +28,10 @@ struct NamedPath {
 // Expands `path` against the process's current folder and looks it up. The
 // empty path names nothing (it is not the current folder), and neither does a
 // relative path while the current folder has been removed: both stay as given.
-NamedPath resolve_named_path(const std::string& path, const TextRules& rules);
+// `looked_up`, when given, is what a lookup of `path` as given found: a path
+// that expands to itself is not looked up again.
+NamedPath resolve_named_path(const std::string& path, const TextRules& rules,
+                             const PathLookup* looked_up = nullptr);
 
 // Paths found ahead of the oldest unfinished check, per worker.
 inline constexpr std::size_t kLookAheadPerWorker = 4;
@@ -71,7 +75,8 @@ public:
 
     // Checks a file named from outside, whatever its extension: the events
     // say what it is, or that it is not found (then nothing is tested).
-    void CheckFile(const std::string& path);
+    // `looked_up`: as resolve_named_path takes it.
+    void CheckFile(const std::string& path, const PathLookup* looked_up = nullptr);
 
     // Scans `folder` with the current settings and checks every matching file.
     // A relative `folder` gives relative paths; the current folder is recorded

@@ -53,9 +53,18 @@ private:
     int error_ = 0;
 };
 
+// What a path names, found in one lookup.
+struct PathLookup {
+    bool folder = false;             // an existing folder (or a link to one)
+    std::optional<FileStamp> stamp;  // anything else that exists: its size and modification time
+};
+PathLookup look_up(const std::string& path);
+
 // The size and modification time of what `path` names, when it exists and is
 // not a folder; nothing otherwise.
-std::optional<FileStamp> file_stamp(const std::string& path);
+inline std::optional<FileStamp> file_stamp(const std::string& path) {
+    return look_up(path).stamp;
+}
 
 // Whether `path` names something that exists and is not a folder.
 inline bool names_existing_file(const std::string& path) {
@@ -63,7 +72,9 @@ inline bool names_existing_file(const std::string& path) {
 }
 
 // Whether `path` names an existing folder (or a link to one).
-bool names_existing_folder(const std::string& path);
+inline bool names_existing_folder(const std::string& path) {
+    return look_up(path).folder;
+}
 
 // The process's current folder; nothing when it has been removed. Throws
 // std::runtime_error when it cannot be found for another reason.

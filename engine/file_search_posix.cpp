@@ -66,17 +66,17 @@ bool FolderSearch::next(FoundEntry& entry) {
     return true;
 }
 
-std::optional<FileStamp> file_stamp(const std::string& path) {
+PathLookup look_up(const std::string& path) {
     struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return FileStamp{static_cast<std::uint64_t>(info.st_size),
-                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
-bool names_existing_folder(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    PathLookup found;
+    if (path.empty() || stat(path.c_str(), &info) != 0) return found;
+    found.folder = S_ISDIR(info.st_mode);
+    if (!found.folder) {
+        found.stamp =
+            FileStamp{static_cast<std::uint64_t>(info.st_size),
+                      std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    return found;
 }
 
 std::optional<std::string> current_folder() {

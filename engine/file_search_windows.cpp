@@ -95,34 +95,23 @@ bool FolderSearch::next(FoundEntry& entry) {
     return true;
 }
 
-namespace {
-
-DWORD attributes_of(const std::string& path) {
-    return path.empty() ? INVALID_FILE_ATTRIBUTES
-                        : GetFileAttributesW(platform::win32_path(path).c_str());
-}
-
-}  // namespace
-
-std::optional<FileStamp> file_stamp(const std::string& path) {
+PathLookup look_up(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
+    PathLookup found;
     if (path.empty() ||
-        !GetFileAttributesExW(platform::win32_path(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return std::nullopt;
+        !GetFileAttributesExW(platform::win32_path(path).c_str(), GetFileExInfoStandard, &data)) {
+        return found;
     }
+    found.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (found.folder) return found;
     // FILETIME counts 100 ns steps from 1601-01-01.
     constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
     const std::int64_t ticks =
         static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                                   data.ftLastWriteTime.dwLowDateTime);
-    return FileStamp{(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-                     (ticks - kTicksTo1970) * 100};
-}
-
-bool names_existing_folder(const std::string& path) {
-    const DWORD attributes = attributes_of(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.stamp = FileStamp{(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+                            (ticks - kTicksTo1970) * 100};
+    return found;
 }
 
 std::optional<std::string> current_folder() {

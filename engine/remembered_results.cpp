@@ -1,7 +1,5 @@
 #include "engine/remembered_results.h"
 
-#include <algorithm>
-
 namespace kestrow::engine {
 
 namespace {
@@ -13,6 +11,17 @@ std::uint64_t mixed(std::uint64_t x) {
     x ^= x >> 27;
     x *= 0x94D049BB133111EB;
     return x ^ (x >> 31);
+}
+
+// The table's key of a path: its hash, where 0 marks an empty slot.
+std::uint64_t key_of(std::string_view path) {
+    const std::uint64_t hash = path_hash(path);
+    return hash == 0 ? 1 : hash;
+}
+
+// The slots a table needs for `paths` paths: at most 4 of 5 used.
+std::size_t slots_for(std::size_t paths) {
+    return paths + paths / 4 + 1;
 }
 
 }  // namespace
@@ -32,64 +41,61 @@ std::uint64_t path_hash(std::string_view bytes) {
     return mixed(hash ^ mixed(rest ^ 0xD6E8FEB86659FD93));
 }
 
+void RememberedResults::reserve(std::size_t records) {
+    if (slots_for(used_ + records) > slots_.size()) rehash(slots_for(used_ + records));
+}
+
+std::size_t RememberedResults::index_of(std::uint64_t hash) const {
+    // The hash's top half scaled to the table: any table size spreads evenly.
+    std::size_t at = static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+    while (slots_[at].hash != 0 && slots_[at].hash != hash) {
+        if (++at == slots_.size()) at = 0;
+    }
+    return at;
+}
+
+void RememberedResults::rehash(std::size_t slots) {
+    std::vector<Slot> previous(slots, Slot{0, 0, 0});
+    previous.swap(slots_);
+    for (const Slot& slot : previous) {
+        if (slot.hash != 0) slots_[index_of(slot.hash)] = slot;
+    }
+}
+
 void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdict verdict,
                             std::string_view reason) {
-    const std::uint64_t hash = path_hash(path);
+    // Beyond what was reserved the table doubles.
+    if (slots_for(used_ + 1) > slots_.size()) rehash(2 * slots_for(used_ + 1));
+    const std::uint64_t hash = key_of(path);
+    Slot& slot = slots_[index_of(hash)];
+    if (slot.hash == 0) {
+        ++used_;
+    } else if (slot.size != kForgotten) {
+        --remembered_;
+    }
     std::uint64_t size = kForgotten;
     if (verdict == Verdict::ok) size = stamp.size & ~kNg;
     if (verdict == Verdict::ng) {
         size = (stamp.size & ~kNg) | kNg;
-        reasons_.push_back({hash, std::string(reason)});
+        reasons_[hash] = reason;
+    } else {
+        reasons_.erase(hash);
     }
-    entries_.push_back({hash, size, stamp.modified_ns});
-}
-
-void RememberedResults::seal() {
-    const auto by_hash = [](const auto& a, const auto& b) { return a.hash < b.hash; };
-    // The last record of a path is the one that counts.
-    const auto keep_last = [&](auto& items) {
-        std::stable_sort(items.begin(), items.end(), by_hash);
-        auto kept = items.begin();
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            if (std::next(it) != items.end() && std::next(it)->hash == it->hash) continue;
-            if (kept != it) *kept = std::move(*it);
-            ++kept;
-        }
-        items.erase(kept, items.end());
-    };
-    keep_last(entries_);
-    keep_last(reasons_);
-    std::erase_if(entries_, [](const Entry& e) { return e.size == kForgotten; });
-    entries_.shrink_to_fit();
-    reasons_.shrink_to_fit();
-
-    directory_.assign((std::size_t{1} << kDirectoryBits) + 1, 0);
-    std::size_t at = 0;
-    for (std::size_t top = 0; top < directory_.size(); ++top) {
-        while (at < entries_.size() && (entries_[at].hash >> (64 - kDirectoryBits)) < top)
-            ++at;
-        directory_[top] = static_cast<std::uint32_t>(at);
-    }
+    if (size != kForgotten) ++remembered_;
+    slot = {hash, size, stamp.modified_ns};
 }
 
 std::optional<Recalled> RememberedResults::recall(std::string_view path,
                                                   const FileStamp& stamp) const {
-    if (entries_.empty()) return std::nullopt;
-    const std::uint64_t hash = path_hash(path);
-    const std::size_t top = hash >> (64 - kDirectoryBits);
-    const auto first = entries_.begin() + directory_[top];
-    const auto last = entries_.begin() + directory_[top + 1];
-    const auto found = std::lower_bound(first, last, hash,
-                                        [](const Entry& e, std::uint64_t h) { return e.hash < h; });
-    if (found == last || found->hash != hash) return std::nullopt;
+    if (used_ == 0) return std::nullopt;
+    const Slot* found = &slots_[index_of(key_of(path))];
+    if (found->hash == 0 || found->size == kForgotten) return std::nullopt;
     if ((found->size & ~kNg) != (stamp.size & ~kNg) || found->modified_ns != stamp.modified_ns) {
         return std::nullopt;
     }
     if ((found->size & kNg) == 0) return Recalled{Verdict::ok, {}};
-    const auto reason =
-        std::lower_bound(reasons_.begin(), reasons_.end(), hash,
-                         [](const Reason& r, std::uint64_t h) { return r.hash < h; });
-    return Recalled{Verdict::ng, reason != reasons_.end() ? reason->text : std::string()};
+    const auto reason = reasons_.find(found->hash);
+    return Recalled{Verdict::ng, reason != reasons_.end() ? reason->second : std::string()};
 }
 
 }  // namespace kestrow::engine

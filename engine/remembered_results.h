@@ -1,12 +1,13 @@
 // A compact table of the verdicts of an earlier run: per path only a hash of
-// its bytes, its stamp and whether it was ng (24 bytes a path); the reasons
-// of ng paths, few as a rule, are kept apart.
+// its bytes, its stamp and whether it was ng (24 bytes a slot, at most 4 of 5
+// slots used); the reasons of ng paths, few as a rule, are kept apart.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/result_memory.h"
@@ -18,38 +19,42 @@ std::uint64_t path_hash(std::string_view bytes);
 
 class RememberedResults final : public ResultMemory {
 public:
+    // Makes room for `records` calls of add() (the result lines of the
+    // journals to be read), so that the table is sized once, not grown.
+    void reserve(std::size_t records);
+
     // Records what a run told of `path`, later records overriding earlier
     // ones. Only ok and ng are remembered: a later not-found or unreadable
     // record forgets the path.
     void add(std::string_view path, const FileStamp& stamp, Verdict verdict,
              std::string_view reason = {});
 
-    // Makes the table ready for recall(), once every record has been added.
-    void seal();
-
-    // After seal().
     std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const override;
 
-    // The paths remembered, after seal().
-    std::size_t size() const { return entries_.size(); }
+    // The paths remembered.
+    std::size_t size() const { return remembered_; }
+
+    // The bytes the table of stamps takes (its slots).
+    std::size_t table_bytes() const { return slots_.capacity() * sizeof(Slot); }
 
 private:
-    struct Entry {
-        std::uint64_t hash;
+    struct Slot {
+        std::uint64_t hash;  // 0: an empty slot
         std::uint64_t size;  // the top bit set: ng; the path is forgotten when it is all ones
         std::int64_t modified_ns;
     };
-    struct Reason {
-        std::uint64_t hash;
-        std::string text;
-    };
     static constexpr std::uint64_t kNg = std::uint64_t{1} << 63;
     static constexpr std::uint64_t kForgotten = ~std::uint64_t{0};
-    static constexpr int kDirectoryBits = 16;
 
-    std::vector<Entry> entries_;            // sorted by hash once sealed
-    std::vector<Reason> reasons_;           // of the ng entries, sorted by hash once sealed
-    std::vector<std::uint32_t> directory_;  // per top hash bits: its first entry
+    // The slot of `hash` (never 0), or the empty slot where it would go.
+    std::size_t index_of(std::uint64_t hash) const;
+    // Moves every path into a table of `slots` slots.
+    void rehash(std::size_t slots);
+
+    std::vector<Slot> slots_;  // open addressing, linear probing
+    std::size_t used_ = 0;     // slots holding a path, remembered or forgotten
+    std::size_t remembered_ = 0;
+    std::unordered_map<std::uint64_t, std::string> reasons_;  // of the ng paths
 };
 
 }  // namespace kestrow::engine

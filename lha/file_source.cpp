@@ -22,9 +22,12 @@ void FileSource::fill(std::size_t n) {
     std::memmove(buffer_.get(), cur_, kept);
     window_ = cur_ = buffer_.get();
     end_ = cur_ + kept;
+    const std::size_t most = sought_ ? std::max(n, kReadAfterSeek) : buffer_size_;
+    sought_ = false;
     while (static_cast<std::size_t>(end_ - cur_) < n && read_error_.empty()) {
         std::uint8_t* free_space = buffer_.get() + (end_ - window_);
-        const std::size_t room = buffer_size_ - static_cast<std::size_t>(end_ - window_);
+        const std::size_t room =
+            std::min(most, buffer_size_) - static_cast<std::size_t>(end_ - window_);
         const std::ptrdiff_t got = file_.read_at(next_read_, free_space, room);
         if (got < 0) {
             read_error_ = file_.read_failure();
@@ -39,6 +42,7 @@ void FileSource::fill(std::size_t n) {
 void FileSource::restart_at(std::uint64_t offset) {
     window_ = cur_ = end_ = buffer_.get();
     window_offset_ = next_read_ = offset;
+    sought_ = true;
 }
 
 }  // namespace kestrow::lha

@@ -14,6 +14,11 @@ public:
     // costs more than reading into it), and the thread keeps it for its next
     // archive.
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // The first read after a seek away from the bytes held reads no more
+    // than this (or than the bytes asked for): a walk over the headers of a
+    // large archive seeks past each member's data and reads a header there,
+    // and a full buffer each time would read the archive once more.
+    static constexpr std::size_t kReadAfterSeek = 4096;
 
     // Reads from `file` (open; not owned).
     explicit FileSource(ArchiveFile& file);
@@ -26,6 +31,7 @@ private:
     std::size_t buffer_size_;
     ReusedMemory buffer_;
     std::uint64_t next_read_ = 0;  // file offset of the byte after end_
+    bool sought_ = false;          // no read since restart_at()
 };
 
 }  // namespace kestrow::lha

@@ -32,8 +32,10 @@ inline std::uint32_t copy_mask_of(std::uint32_t symbol) {
 }
 
 // Consumes the code of the looked-up `entry` and the extra bits after it from
-// `bits`, whose buffer holds them all, and returns the value they give.
-inline std::uint32_t take_value(BitReader& bits, std::uint32_t entry) {
+// `bits` (a BitReader or BitBuffer), whose buffer holds them all, and returns
+// the value they give.
+template <class Bits>
+inline std::uint32_t take_value(Bits& bits, std::uint32_t entry) {
     const std::uint32_t value = symbol_value_at(bits.peek_word(), entry);
     bits.consume(entry & huffman::kBitsMask);
     return value;
@@ -52,6 +54,13 @@ inline const std::uint8_t* choose(std::uint32_t mask, const std::uint8_t* if_set
     return reinterpret_cast<const std::uint8_t*>(
         clear + ((set - clear) & static_cast<std::uintptr_t>(static_cast<std::int32_t>(mask))));
 }
+
+// The fast loop that branches on each code's kind, kept to be measured against
+// the branch-free one (which wins depends on the processor): a benchmark build
+// sets this to 1 (bench/CMakeLists.txt); the programs use the branch-free loop.
+#ifndef KESTROW_LZ_LOOP_WITH_BRANCHES
+#define KESTROW_LZ_LOOP_WITH_BRANCHES 0
+#endif
 
 // LengthExtraBits: whether any copy symbol is followed by extra bits (see
 // BlockReader::copy_lengths_have_extra_bits()); without them a copy symbol's
@@ -74,7 +83,12 @@ public:
                 if (bits_.overrun()) return {DecodeError::data_ends_early};
             }
             window_.slide_if_full();
+#if KESTROW_LZ_LOOP_WITH_BRANCHES
+            DecodeResult result =
+                window_.history_full() ? loop_with_branches<true>() : loop_with_branches<false>();
+#else
             DecodeResult result = window_.history_full() ? fast_loop<true>() : fast_loop<false>();
+#endif
             if (!result.ok()) return result;
             if (block_left_ == 0 || window_.remaining() == 0) continue;
             window_.slide_if_full();
@@ -197,6 +211,113 @@ private:
         block_left_ = left;
         return result;
     }
+
+#if KESTROW_LZ_LOOP_WITH_BRANCHES
+    // The most bytes one step of loop_with_branches() writes: two literals and a copy.
+    static constexpr std::size_t kMaxStepBytes = 2 + SlidingWindow::kMaxCodeBytes;
+    // Two literal codes and a copy with its position, after one refill.
+    static_assert(2 * huffman::kMaxCodeLength + kMaxCopyCodeBits <= 2 * kRefillBits);
+
+    // The fast loop in steps that branch on each code's kind: a step is up to
+    // three literals, or up to two literals and a copy, within bounds computed
+    // ahead as fast_loop()'s: the input chunk has two whole words for every
+    // step, the block three codes, and the window room for the longest step.
+    // A refill leaves at least kRefillBits and a code takes at most
+    // huffman::kMaxCodeLength, so two literals and the lookup of a third need
+    // no refill in between; a copy after literals refills once more.
+    template <bool FullHistory>
+    DecodeResult loop_with_branches() {
+        static_assert(3 * huffman::kMaxCodeLength <= kRefillBits);
+        BitBuffer bits = bits_.buffer();
+        std::uint8_t* next = window_.next;
+        std::uint8_t* const limit = window_.fast_limit();
+        std::uint8_t* const begin = window_.begin();
+        const LzTables& tables = *tables_;
+        std::uint32_t left = block_left_;
+        DecodeResult result;
+
+        for (;;) {
+            // Steps run while more than `stop` codes are left: each has three
+            // codes to take, and no more steps run than the window and the
+            // input chunk allow.
+            if (next >= limit || left < 3) break;
+            const std::size_t steps =
+                std::min(static_cast<std::size_t>(limit - next) / kMaxStepBytes,
+                         bits.refills_available() / 2);
+            if (steps == 0) break;
+            const std::uint32_t stop =
+                left - static_cast<std::uint32_t>(std::min<std::size_t>(steps, left - 2));
+            bits.refill_word();
+            std::uint32_t entry = tables.symbols.lookup(bits.peek_word());
+            for (;;) {
+                // `entry` is the table entry of the code at the top of the bit buffer.
+                if (entry & lz::kLiteral) {
+                    *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                    bits.consume(entry & huffman::kBitsMask);
+                    entry = tables.symbols.lookup(bits.peek_word());
+                    if (entry & lz::kLiteral) {
+                        *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                        bits.consume(entry & huffman::kBitsMask);
+                        entry = tables.symbols.lookup(bits.peek_word());
+                        if (entry & lz::kLiteral) {
+                            *next++ = static_cast<std::uint8_t>(entry >> lz::kBaseShift);
+                            bits.consume(entry & huffman::kBitsMask);
+                            left -= 3;
+                            if (left <= stop) break;
+                            bits.refill_word();
+                            entry = tables.symbols.lookup(bits.peek_word());
+                            continue;
+                        }
+                        --left;
+                    }
+                    --left;
+                    bits.refill_word();
+                }
+                // A copy. An invalid entry has the value 0 and no extra bits,
+                // and takes bits the buffer holds, so both codes are looked up
+                // before either is judged.
+                const std::uint32_t symbol_entry = entry;
+                std::uint32_t length;
+                if constexpr (LengthExtraBits) {
+                    length = take_value(bits, entry);
+                } else {
+                    bits.consume(entry & huffman::kBitsMask);
+                    length = entry >> lz::kBaseShift;
+                }
+                entry = tables.positions.lookup(bits.peek_word());
+                if ((symbol_entry | entry) & huffman::kInvalid) [[unlikely]] {
+                    result = {DecodeError::bad_data, symbol_entry & huffman::kInvalid
+                                                         ? "invalid code"
+                                                         : "invalid position code"};
+                    break;
+                }
+                const std::uint32_t distance = distance_at(bits.peek_word(), entry);
+                bits.consume(entry & huffman::kBitsMask);
+                --left;
+                std::uint8_t* const copy = next;
+                next += length;
+                const bool more = left > stop;
+                if (more) {
+                    // Look the next code up before copying, so the two overlap.
+                    bits.refill_word();
+                    entry = tables.symbols.lookup(bits.peek_word());
+                }
+                if (FullHistory || distance <= static_cast<std::size_t>(copy - begin)) [[likely]] {
+                    SlidingWindow::copy_fast(copy, distance, length);
+                } else {
+                    window_.next = copy;
+                    window_.copy_exact(distance, length);
+                }
+                if (!more) break;
+            }
+            if (!result.ok()) break;
+        }
+        bits_.buffer() = bits;
+        window_.next = next;
+        block_left_ = left;
+        return result;
+    }
+#endif
 
     // Decodes one code with every check: near the end of an input chunk, of the
     // window run or of the member.

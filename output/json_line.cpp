@@ -110,13 +110,16 @@ public:
         if (!take('"')) return false;
         out.clear();
         while (at_ < text_.size()) {
+            // The bytes up to the next quotation mark, escape or control byte, at once.
+            const std::size_t plain = at_;
+            while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' &&
+                   static_cast<unsigned char>(text_[at_]) >= 0x20)
+                ++at_;
+            out.append(text_.substr(plain, at_ - plain));
+            if (at_ == text_.size()) return false;
             const char c = text_[at_++];
             if (c == '"') return is_utf8(out);
-            if (static_cast<unsigned char>(c) < 0x20) return false;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
+            if (c != '\\') return false;
             if (at_ >= text_.size()) return false;
             const char e = text_[at_++];
             switch (e) {
@@ -187,17 +190,16 @@ private:
     std::size_t at_ = 0;
 };
 
-std::optional<std::string> from_hex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
+bool from_hex(std::string_view hex, std::string& bytes) {
+    if (hex.size() % 2 != 0) return false;
+    bytes.clear();
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int high = hex_digit(hex[i]);
         const int low = hex_digit(hex[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0) return false;
         bytes += static_cast<char>(high * 16 + low);
     }
-    return bytes;
+    return true;
 }
 
 }  // namespace
@@ -251,16 +253,24 @@ JsonObject& JsonObject::object(std::string_view name, const JsonObject& inner) {
 }
 
 std::optional<JsonFields> JsonFields::parse(std::string_view line) {
-    Reader reader(line);
     JsonFields fields;
-    if (!reader.take('{')) return std::nullopt;
+    if (!fields.read(line)) return std::nullopt;
+    return fields;
+}
+
+bool JsonFields::read(std::string_view line) {
+    Reader reader(line);
+    count_ = 0;
+    std::size_t count = 0;
+    if (!reader.take('{')) return false;
     if (!reader.take('}')) {
         do {
-            Field field;
-            if (!reader.string(field.name) || !reader.take(':')) return std::nullopt;
+            if (count == fields_.size()) fields_.emplace_back();
+            Field& field = fields_[count++];
+            if (!reader.string(field.name) || !reader.take(':')) return false;
             if (reader.peek('"')) {
                 field.kind = Kind::String;
-                if (!reader.string(field.value)) return std::nullopt;
+                if (!reader.string(field.value)) return false;
             } else if (reader.word("true")) {
                 field.kind = Kind::True;
             } else if (reader.word("false")) {
@@ -270,28 +280,46 @@ std::optional<JsonFields> JsonFields::parse(std::string_view line) {
             } else if (reader.number(field.value)) {
                 field.kind = Kind::Number;
             } else {
-                return std::nullopt;
+                return false;
             }
-            fields.fields_.push_back(std::move(field));
         } while (reader.take(','));
-        if (!reader.take('}')) return std::nullopt;
+        if (!reader.take('}')) return false;
     }
-    if (!reader.at_end()) return std::nullopt;
-    return fields;
+    if (!reader.at_end()) return false;
+    count_ = count;
+    return true;
 }
 
-const JsonFields::Field* JsonFields::find(std::string_view name, Kind kind) const {
-    for (const Field& field : fields_) {
-        if (field.name == name) return field.kind == kind ? &field : nullptr;
+const JsonFields::Field* JsonFields::find(std::string_view name, Kind kind,
+                                          std::string_view suffix) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::string_view found = fields_[i].name;
+        if (found.size() == name.size() + suffix.size() && found.starts_with(name) &&
+            found.ends_with(suffix))
+            return fields_[i].kind == kind ? &fields_[i] : nullptr;
     }
     return nullptr;
 }
 
+bool JsonFields::text(std::string_view name, std::string& out) const {
+    if (const Field* bytes = find(name, Kind::String, kBytesSuffix))
+        return from_hex(bytes->value, out);
+    const Field* field = find(name, Kind::String);
+    if (field == nullptr) return false;
+    out = field->value;
+    return true;
+}
+
+std::optional<std::string_view> JsonFields::utf8_text(std::string_view name) const {
+    const Field* field = find(name, Kind::String);
+    if (field == nullptr) return std::nullopt;
+    return field->value;
+}
+
 std::optional<std::string> JsonFields::text(std::string_view name) const {
-    if (const Field* bytes = find(std::string(name) + std::string(kBytesSuffix), Kind::String))
-        return from_hex(bytes->value);
-    if (const Field* field = find(name, Kind::String)) return field->value;
-    return std::nullopt;
+    std::string out;
+    if (!text(name, out)) return std::nullopt;
+    return out;
 }
 
 std::optional<std::uint64_t> JsonFields::integer(std::string_view name) const {

@@ -40,9 +40,17 @@ public:
     // Nothing when `line` (without its line end) is not such an object: a
     // torn or foreign line, or one with nested values.
     static std::optional<JsonFields> parse(std::string_view line);
+    // As parse(), into these fields, whose memory is used again: false (and
+    // no fields) for a line that is not such an object.
+    bool read(std::string_view line);
 
     // A text field, from "NAME_bytes" when it is there.
     std::optional<std::string> text(std::string_view name) const;
+    // As text(), into `out`: false when there is none.
+    bool text(std::string_view name, std::string& out) const;
+    // A text field as it stands, for texts that are always UTF-8 (no
+    // "NAME_bytes" looked for); valid until the next read().
+    std::optional<std::string_view> utf8_text(std::string_view name) const;
     std::optional<std::uint64_t> integer(std::string_view name) const;
     std::optional<double> decimal(std::string_view name) const;
     bool flag(std::string_view name) const;  // false unless true
@@ -54,8 +62,10 @@ private:
         Kind kind;
         std::string value;
     };
-    const Field* find(std::string_view name, Kind kind) const;
-    std::vector<Field> fields_;
+    // The field named `name` + `suffix`, when it is of `kind`.
+    const Field* find(std::string_view name, Kind kind, std::string_view suffix = {}) const;
+    std::vector<Field> fields_;  // the first count_ hold the line's fields
+    std::size_t count_ = 0;
 };
 
 }  // namespace kestrow::output

@@ -131,7 +131,7 @@ void ConsoleReport::erase_progress() {
     progress_shown_ = false;
 }
 
-void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
+void ConsoleReport::show_progress(double seconds, const ListProgress& list) {
     if (progress_ == nullptr) return;
     // The result lines go to the same terminal: put them out before the progress line.
     out_.flush();
@@ -141,7 +141,8 @@ void ConsoleReport::show_progress(double seconds, std::size_t paths_listed) {
     const auto add = [&](const std::string& more) {
         if (text.size() + more.size() + 20 <= width_) text += more;
     };
-    if (paths_listed > 0) add(", " + std::to_string(paths_listed) + " listed so far");
+    if (const std::string listed = list_progress_text(list, seconds); !listed.empty())
+        add(", " + listed);
     if (seconds > 0)
         add(", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
     // The newest path, cut from the left to keep the line within the terminal's width.

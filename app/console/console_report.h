@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/console/list_progress.h"
 #include "engine/check_events.h"
 #include "engine/text_rules.h"
 
@@ -44,9 +45,9 @@ public:
 
     // Redraws the progress line (if there is one), within the terminal's
     // width: the archives checked, files and bytes checked per second over
-    // the `seconds` since the start, the `paths_listed` (read from a list so
-    // far) when there are any, and the newest path.
-    void show_progress(double seconds, std::size_t paths_listed = 0);
+    // the `seconds` since the start, how far a --files-from `list` has come
+    // (see list_progress_text) when it has entries, and the newest path.
+    void show_progress(double seconds, const ListProgress& list = {});
 
     // Puts out the results told so far (for a reader waiting for them);
     // throws when the output cannot be written.

@@ -91,20 +91,23 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
         if (settings.abort_requested()) checker.abandon();
         if (terminal.progress) {
             const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-            report.show_progress(seconds.count(), listed != nullptr ? listed->paths_read() : 0);
+            report.show_progress(seconds.count(),
+                                 listed != nullptr ? listed->progress() : ListProgress{});
         }
     });
 
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
     const auto check = [&](const std::string& path) {
-        if (engine::names_existing_folder(path)) {
+        // One lookup tells a folder, and gives a file's stamp.
+        const engine::PathLookup found = engine::look_up(path);
+        if (found.folder) {
             checker.SearchDir(path);
             if (checker.files_matched() == 0 && !settings.abort_requested()) {
                 report.no_file_matched(path, options.mask, rules);
             }
         } else {
-            checker.CheckFile(path);
+            checker.CheckFile(path, &found);
         }
     };
     for (const std::string& path : options.paths) {

@@ -20,6 +20,10 @@ public:
     // Whether it does not exist: then read() gives nothing.
     bool missing() const { return missing_; }
 
+    // Whether it is a regular file, which a second reader finds the same (not
+    // a pipe, a terminal or a device).
+    bool regular() const;
+
     // Reads up to `size` bytes into `buffer`; 0 at the end. Throws
     // std::runtime_error naming the file and why it cannot be read.
     std::size_t read(char* buffer, std::size_t size);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,11 @@ InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard in
 
 InputFile::~InputFile() {
     if (owned_) close(static_cast<int>(file_));
+}
+
+bool InputFile::regular() const {
+    struct stat status {};
+    return !missing_ && fstat(static_cast<int>(file_), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {

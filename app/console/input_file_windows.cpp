@@ -39,6 +39,10 @@ InputFile::~InputFile() {
     if (owned_) CloseHandle(handle_of(file_));
 }
 
+bool InputFile::regular() const {
+    return !missing_ && GetFileType(handle_of(file_)) == FILE_TYPE_DISK;
+}
+
 std::size_t InputFile::read(char* buffer, std::size_t size) {
     if (missing_) return 0;
     DWORD got = 0;

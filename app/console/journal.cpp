@@ -15,14 +15,25 @@ void for_each_result(const std::string& file, bool missing_ok,
     if (input.missing() && !missing_ok) throw std::runtime_error(cannot_read(file, ENOENT));
     // A last line without its line end was torn by a run that ended in the middle of it.
     LineReader lines(input, '\n', false);
+    // One line, its fields and its result, their memory used again line after line.
     std::string line;
+    output::JsonFields fields;
+    engine::CheckResult result;
     while (lines.next(line)) {
-        if (std::optional<engine::CheckResult> result = parse_result_line(line)) take(*result);
+        if (read_result_line(line, fields, result)) take(result);
     }
 }
 
 void remember_journals(const std::vector<std::string>& files,
                        engine::RememberedResults& remembered) {
+    // The table is sized once, for every line there is: growing it as it
+    // fills would hold the old table and the new one, twice the size, at once.
+    std::size_t lines = 0;
+    for (const std::string& file : files) {
+        InputFile input(file);
+        lines += count_lines(input, '\n', false);
+    }
+    remembered.reserve(lines);
     for (const std::string& file : files) {
         for_each_result(file, true, [&](engine::CheckResult& result) {
             // Only a verdict on an archive whose stamp was known can be recalled.
@@ -31,7 +42,6 @@ void remember_journals(const std::vector<std::string>& files,
                            result.reason);
         });
     }
-    remembered.seal();
 }
 
 void JournalEvents::result(const engine::CheckResult& result) {

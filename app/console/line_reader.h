@@ -2,12 +2,18 @@
 // grow with the file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "app/console/input_file.h"
 
 namespace kestrow::console {
+
+// The lines a LineReader with the same `end` and `keep_unended` would give
+// from where `input` stands to its end, counted in large reads. Throws as
+// InputFile::read does.
+std::size_t count_lines(InputFile& input, char end, bool keep_unended);
 
 class LineReader {
 public:

@@ -20,6 +20,13 @@ void PathList::read(const std::string& file, char end, const std::function<void(
     try {
         InputFile input(file);
         if (input.missing()) throw std::runtime_error(cannot_read(file, ENOENT));
+        // Read twice, a file tells how far along the check is; a pipe can only be streamed.
+        if (file != "-" && input.regular()) {
+            InputFile counted(file);
+            const std::size_t total = count_lines(counted, end, true);
+            const std::lock_guard lock(shared.mutex);
+            shared.progress.total = total;
+        }
         LineReader lines(input, end, true);
         std::string path;
         while (lines.next(path)) {
@@ -32,7 +39,7 @@ void PathList::read(const std::string& file, char end, const std::function<void(
                              [&] { return shared.closed || shared.paths.size() < kPathsAhead; });
             if (shared.closed) return;
             shared.paths.push_back(std::move(path));
-            ++shared.read;
+            ++shared.progress.read;
             // Only a taker that found no path waits to be told of one.
             if (shared.paths.size() == 1) {
                 tell(lock);
@@ -69,6 +76,7 @@ PathList::Next PathList::take(std::string& path) {
     if (!shared_->paths.empty()) {
         path = std::move(shared_->paths.front());
         shared_->paths.pop_front();
+        ++shared_->progress.taken;
         // The reader waits only with the queue full: woken at half, it fills
         // it in one go instead of once for every path taken.
         if (shared_->paths.size() == kPathsAhead / 2) shared_->room.notify_one();
@@ -78,9 +86,9 @@ PathList::Next PathList::take(std::string& path) {
     return shared_->ended ? Next::End : Next::Wait;
 }
 
-std::size_t PathList::paths_read() const {
+ListProgress PathList::progress() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->read;
+    return shared_->progress;
 }
 
 }  // namespace kestrow::console

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 
+#include "app/console/list_progress.h"
+
 namespace kestrow::console {
 
 inline constexpr std::size_t kPathsAhead = 256;
@@ -19,9 +21,10 @@ inline constexpr std::size_t kPathsAhead = 256;
 class PathList {
 public:
     // Starts reading `file` ("-": standard input), entries ended by `end`
-    // ('\n' or '\0'; a last entry without its end counts). `arrived` is called
-    // from the reading thread when a path comes while none is waiting to be
-    // taken, and at the end of the list.
+    // ('\n' or '\0'; a last entry without its end counts). A named regular
+    // file's entries are counted first, in a quick pass of its own. `arrived`
+    // is called from the reading thread when a path comes while none is
+    // waiting to be taken, and at the end of the list.
     PathList(const std::string& file, char end, std::function<void()> arrived);
     // A reader still waiting for its input is left to end with the program.
     ~PathList();
@@ -33,15 +36,15 @@ public:
     // come, End after its last path. Rethrows the reader's error.
     Next take(std::string& path);
 
-    // The paths read from the list so far.
-    std::size_t paths_read() const;
+    // The entries read and taken so far, and how many there are when counted.
+    ListProgress progress() const;
 
 private:
     struct Shared {
         std::mutex mutex;
         std::condition_variable room;
         std::deque<std::string> paths;
-        std::size_t read = 0;
+        ListProgress progress;
         bool ended = false;
         bool closed = false;
         std::exception_ptr error;

@@ -1,7 +1,6 @@
 #include "app/console/result_record.h"
 
 #include "app/console/console_report.h"
-#include "output/json_line.h"
 #include "output/utc_time.h"
 
 namespace kestrow::console {
@@ -56,32 +55,39 @@ std::string result_line(const engine::CheckResult& result) {
     return line.line();
 }
 
-std::optional<engine::CheckResult> parse_result_line(std::string_view text) {
-    const std::optional<output::JsonFields> fields = output::JsonFields::parse(text);
-    if (!fields) return std::nullopt;
-    std::optional<std::string> path = fields->text("path");
-    const std::optional<std::string> verdict = fields->text("verdict");
-    if (!path || !verdict) return std::nullopt;
-    engine::CheckResult result;
+bool read_result_line(std::string_view line, output::JsonFields& fields,
+                      engine::CheckResult& result) {
+    if (!fields.read(line) || !fields.text("path", result.path)) return false;
+    const std::optional<std::string_view> verdict = fields.utf8_text("verdict");
+    if (!verdict) return false;
     const VerdictName* known = nullptr;
     for (const VerdictName& v : kVerdictNames) {
         if (v.name == *verdict) known = &v;
     }
-    if (known == nullptr) return std::nullopt;
+    if (known == nullptr) return false;
     result.verdict = known->verdict;
-    result.path = std::move(*path);
-    result.reason = fields->text("reason").value_or("");
-    if (result.verdict == Verdict::ng) result.absolute = fields->text("absolute").value_or("");
-    if (fields->flag("folder")) result.trouble = engine::Trouble::Kind::Folder;
-    const std::optional<std::uint64_t> size = fields->integer("size");
-    const std::optional<std::string> mtime = fields->text("mtime");
+    if (!fields.text("reason", result.reason)) result.reason.clear();
+    if (result.verdict != Verdict::ng || !fields.text("absolute", result.absolute))
+        result.absolute.clear();
+    result.trouble =
+        fields.flag("folder") ? engine::Trouble::Kind::Folder : engine::Trouble::Kind::Archive;
+    result.stamp.reset();
+    const std::optional<std::uint64_t> size = fields.integer("size");
+    const std::optional<std::string_view> mtime = fields.utf8_text("mtime");
     if (size && mtime) {
         const std::optional<std::int64_t> ns = output::utc_time_ns(*mtime);
-        if (!ns) return std::nullopt;
+        if (!ns) return false;
         result.stamp = engine::FileStamp{*size, *ns};
     }
-    result.seconds = fields->decimal("seconds").value_or(0);
-    result.recalled = fields->flag("recalled");
+    result.seconds = fields.decimal("seconds").value_or(0);
+    result.recalled = fields.flag("recalled");
+    return true;
+}
+
+std::optional<engine::CheckResult> parse_result_line(std::string_view line) {
+    output::JsonFields fields;
+    engine::CheckResult result;
+    if (!read_result_line(line, fields, result)) return std::nullopt;
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/check_events.h"
+#include "output/json_line.h"
 
 namespace kestrow::console {
 
@@ -33,6 +34,11 @@ std::string result_line(const engine::CheckResult& result);
 // A line result_line wrote (without its line end), back to a result; nothing
 // for any other line (a torn one, a summary).
 std::optional<engine::CheckResult> parse_result_line(std::string_view line);
+
+// As parse_result_line, into `result`, with `fields` to read the line: both
+// keep their memory from line to line. False for a line that is no result.
+bool read_result_line(std::string_view line, output::JsonFields& fields,
+                      engine::CheckResult& result);
 
 // The closing line of --format=jsonl: {"summary":{"checked":N,"ok":N,...}}.
 std::string summary_line(const Counts& counts, double seconds, bool interrupted);

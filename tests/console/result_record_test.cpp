@@ -44,22 +44,30 @@ TEST(ResultRecord, EveryResultComesBackFromItsLine) {
     folder.path = "locked/";
     folder.reason = "Permission denied";
 
-    for (const CheckResult& result : {ng, ok, missing, folder}) {
+    // Read one by one, and in turn into one result and one set of fields, as
+    // a journal is read: nothing of a line stays with the next.
+    output::JsonFields fields;
+    CheckResult reused;
+    for (const CheckResult& result : {ng, ok, missing, folder, ng, folder, ok}) {
         SCOPED_TRACE(result.path);
         const std::string line = result_line(result);
         ASSERT_TRUE(line.ends_with("}\n"));
         ASSERT_EQ(line.find('\n'), line.size() - 1);
-        const std::optional<CheckResult> back =
-            parse_result_line(std::string_view(line).substr(0, line.size() - 1));
-        ASSERT_TRUE(back) << line;
-        EXPECT_EQ(back->verdict, result.verdict);
-        EXPECT_EQ(back->path, result.path);
-        EXPECT_EQ(back->reason, result.reason);
-        EXPECT_EQ(back->absolute, result.absolute);
-        EXPECT_EQ(back->trouble, result.trouble);
-        EXPECT_EQ(back->stamp, result.stamp);
-        EXPECT_EQ(back->seconds, result.seconds);
-        EXPECT_EQ(back->recalled, result.recalled);
+        const std::string_view text = std::string_view(line).substr(0, line.size() - 1);
+        const std::optional<CheckResult> parsed = parse_result_line(text);
+        ASSERT_TRUE(parsed) << line;
+        ASSERT_TRUE(read_result_line(text, fields, reused)) << line;
+        const CheckResult* const read_back[] = {&*parsed, &reused};
+        for (const CheckResult* back : read_back) {
+            EXPECT_EQ(back->verdict, result.verdict);
+            EXPECT_EQ(back->path, result.path);
+            EXPECT_EQ(back->reason, result.reason);
+            EXPECT_EQ(back->absolute, result.absolute);
+            EXPECT_EQ(back->trouble, result.trouble);
+            EXPECT_EQ(back->stamp, result.stamp);
+            EXPECT_EQ(back->seconds, result.seconds);
+            EXPECT_EQ(back->recalled, result.recalled);
+        }
     }
     const std::string ng_line = result_line(ng);
     EXPECT_NE(ng_line.find(R"("verdict":"ng")"), std::string::npos) << ng_line;

@@ -96,6 +96,38 @@ TEST(CheckFile, AbsolutePathAndRepeatedChecksAreRecordedEachTime) {
     EXPECT_EQ(archive.paths(), twice);
 }
 
+TEST(ResolveNamedPath, AnEarlierLookupStandsOnlyForThePathAsGiven) {
+    TempTree tree;
+    tree.file("a.lzh", "12345");
+    const std::optional<FileStamp> real = file_stamp(tree.path("a.lzh"));
+    ASSERT_TRUE(real);
+    // Not what the file holds: it shows where the earlier lookup was taken.
+    const PathLookup earlier{false, FileStamp{7, 7}};
+    const PathLookup gone{};
+    const std::string sub_up = tree.path("sub") + "/../a.lzh";
+    tree.folder("sub");
+    const CurrentFolder here(tree.root());
+    struct Case {
+        std::string path;
+        const PathLookup* looked_up;
+        std::optional<FileStamp> stamp;
+    };
+    const Case cases[] = {
+        {tree.path("a.lzh"), &earlier, earlier.stamp},  // expands to itself
+        {tree.path("a.lzh"), &gone, std::nullopt},
+        {tree.path("a.lzh"), nullptr, real},
+        {"a.lzh", &earlier, real},  // relative: the expanded path is looked up
+        {sub_up, &earlier, real},   // folded: so is this one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const NamedPath named = resolve_named_path(c.path, kTreeRules, c.looked_up);
+        EXPECT_EQ(named.path, tree.path("a.lzh"));
+        EXPECT_EQ(named.stamp, c.stamp);
+        EXPECT_EQ(named.exists, c.stamp.has_value());
+    }
+}
+
 TEST(CheckEntry, JoinsFolderAndNameAndDecidesOnTheLowByteOnly) {
     struct AnswerCase {
         int value;

@@ -21,8 +21,10 @@ using testing::TempTree;
 
 constexpr FileStamp kStamp{1234, 1'700'000'000'123'456'789};
 
-TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
-    RememberedResults remembered;
+// The records of a run: some paths told twice, one forgotten, 200,000 more
+// so that many share their first slot.
+constexpr std::size_t kRecords = 200'009;
+void add_records(RememberedResults& remembered) {
     remembered.add("ok.lzh", kStamp, Verdict::ok);
     remembered.add("ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\"");
     remembered.add("later-ng.lzh", kStamp, Verdict::ok);
@@ -32,45 +34,65 @@ TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
     remembered.add("gone.lzh", kStamp, Verdict::ok);
     remembered.add("gone.lzh", {}, Verdict::not_found);
     remembered.add("locked.lzh", kStamp, Verdict::unreadable, "Permission denied");
-    // Many more paths, so that neighbours share the hash's top bits.
     for (int i = 0; i < 200'000; ++i)
         remembered.add("bulk/" + std::to_string(i), {std::uint64_t(i), i}, Verdict::ok);
-    remembered.seal();
-    EXPECT_EQ(remembered.size(), 200'004u);
+}
 
-    struct Case {
-        std::string path;
-        FileStamp stamp;
-        std::optional<Verdict> verdict;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"ok.lzh", kStamp, Verdict::ok, ""},
-        {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
-        {"later-ng.lzh", kStamp, Verdict::ng, "second"},
-        {"later-ok.lzh", kStamp, Verdict::ok, ""},
-        {"ok.lzh", {kStamp.size + 1, kStamp.modified_ns}, std::nullopt, ""},  // grown
-        {"ok.lzh", {kStamp.size, kStamp.modified_ns + 1}, std::nullopt, ""},  // touched
-        {"ng.lzh", {kStamp.size, kStamp.modified_ns - 1}, std::nullopt, ""},
-        {"gone.lzh", kStamp, std::nullopt, ""},
-        {"locked.lzh", kStamp, std::nullopt, ""},
-        {"OK.lzh", kStamp, std::nullopt, ""},  // bytes, not letters
-        {"ok.lzh/", kStamp, std::nullopt, ""},
-        {"", kStamp, std::nullopt, ""},
-        {"bulk/0", {0, 0}, Verdict::ok, ""},
-        {"bulk/199999", {199'999, 199'999}, Verdict::ok, ""},
-        {"bulk/200000", {200'000, 200'000}, std::nullopt, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::optional<Recalled> recalled = remembered.recall(c.path, c.stamp);
-        ASSERT_EQ(recalled.has_value(), c.verdict.has_value());
-        if (!recalled) continue;
-        EXPECT_EQ(recalled->verdict, *c.verdict);
-        EXPECT_EQ(recalled->reason, c.reason);
+TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
+    // Sized for its records first, and grown as they come: the same answers.
+    for (const bool reserved : {true, false}) {
+        SCOPED_TRACE(reserved ? "reserved" : "grown");
+        RememberedResults remembered;
+        if (reserved) remembered.reserve(kRecords);
+        add_records(remembered);
+        EXPECT_EQ(remembered.size(), 200'004u);
+
+        struct Case {
+            std::string path;
+            FileStamp stamp;
+            std::optional<Verdict> verdict;
+            std::string reason;
+        };
+        const Case cases[] = {
+            {"ok.lzh", kStamp, Verdict::ok, ""},
+            {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
+            {"later-ng.lzh", kStamp, Verdict::ng, "second"},
+            {"later-ok.lzh", kStamp, Verdict::ok, ""},
+            {"ok.lzh", {kStamp.size + 1, kStamp.modified_ns}, std::nullopt, ""},  // grown
+            {"ok.lzh", {kStamp.size, kStamp.modified_ns + 1}, std::nullopt, ""},  // touched
+            {"ng.lzh", {kStamp.size, kStamp.modified_ns - 1}, std::nullopt, ""},
+            {"gone.lzh", kStamp, std::nullopt, ""},
+            {"locked.lzh", kStamp, std::nullopt, ""},
+            {"OK.lzh", kStamp, std::nullopt, ""},  // bytes, not letters
+            {"ok.lzh/", kStamp, std::nullopt, ""},
+            {"", kStamp, std::nullopt, ""},
+            {"bulk/0", {0, 0}, Verdict::ok, ""},
+            {"bulk/199999", {199'999, 199'999}, Verdict::ok, ""},
+            {"bulk/200000", {200'000, 200'000}, std::nullopt, ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            const std::optional<Recalled> recalled = remembered.recall(c.path, c.stamp);
+            ASSERT_EQ(recalled.has_value(), c.verdict.has_value());
+            if (!recalled) continue;
+            EXPECT_EQ(recalled->verdict, *c.verdict);
+            EXPECT_EQ(recalled->reason, c.reason);
+        }
+        for (int i = 0; i < 200'000; i += 7)
+            ASSERT_TRUE(remembered.recall("bulk/" + std::to_string(i), {std::uint64_t(i), i})) << i;
     }
-    for (int i = 0; i < 200'000; i += 7)
-        ASSERT_TRUE(remembered.recall("bulk/" + std::to_string(i), {std::uint64_t(i), i})) << i;
+}
+
+TEST(RememberedResults, AReservedTableIsSizedOnceAndNoLarger) {
+    RememberedResults remembered;
+    EXPECT_FALSE(remembered.recall("ok.lzh", kStamp));  // an empty table
+    remembered.reserve(kRecords);
+    const std::size_t reserved = remembered.table_bytes();
+    add_records(remembered);
+    EXPECT_EQ(remembered.table_bytes(), reserved);
+    // 24 bytes a path, at most a fifth of the slots left empty over it.
+    EXPECT_LE(reserved, kRecords * 24 * 5 / 4 + 24);
+    EXPECT_GE(reserved, kRecords * 24);
 }
 
 TEST(RememberedResults, PathHashTellsBytesApart) {
@@ -101,7 +123,6 @@ TEST(CheckerMemory, UnchangedArchivesAreToldNotChecked) {
     remembered.add(tree.path("same.lzh"), *same, Verdict::ng, "not an LHA archive");
     remembered.add(tree.path("changed.lzh"), {changed->size + 1, changed->modified_ns},
                    Verdict::ok);
-    remembered.seal();
 
     for (const bool scan : {false, true}) {
         SCOPED_TRACE(scan ? "scan" : "named files");

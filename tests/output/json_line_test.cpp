@@ -74,9 +74,22 @@ TEST(JsonLine, RefusesWhatIsNoFlatObject) {
         R"({"a":tru})",
         R"(["a"])",
     };
+    // Read into fields that held a line before: none of it is left.
+    JsonFields fields;
     for (const char* line : lines) {
         EXPECT_FALSE(JsonFields::parse(line)) << line;
+        ASSERT_TRUE(fields.read(R"({"path":"before","a":"x","summary":1})"));
+        EXPECT_FALSE(fields.read(line)) << line;
+        EXPECT_EQ(fields.text("path"), std::nullopt) << line;
+        EXPECT_EQ(fields.utf8_text("a"), std::nullopt) << line;
     }
+    // Fewer fields than the line before: only the new line's are there.
+    ASSERT_TRUE(fields.read(R"({"a":"long enough to be kept on the heap","b":2,"c":3})"));
+    ASSERT_TRUE(fields.read(R"({"b":"x"})"));
+    EXPECT_EQ(fields.text("b"), "x");
+    EXPECT_EQ(fields.utf8_text("b"), "x");
+    EXPECT_EQ(fields.text("a"), std::nullopt);
+    EXPECT_EQ(fields.integer("c"), std::nullopt);
 }
 
 TEST(UtcTime, TextAndBackToTheNanosecond) {

@@ -406,6 +406,9 @@ TEST(TaskBar, ShowsTheApplicationWindowWhichOwnsTheMainWindowAndTakesItAlong) {
     RECT frame{};
     GetWindowRect(application, &frame);
     EXPECT_TRUE(IsRectEmpty(&frame));
+    // Activated from the task bar, it passes the activation on to the main window.
+    SetActiveWindow(application);
+    EXPECT_TRUE(handle_messages_until([&] { return GetActiveWindow() == main; }));
 
     // Minimised from the main window's box, the task bar's window goes down.
     SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
