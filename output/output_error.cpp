@@ -1,10 +1,14 @@
 #include "output/output_error.h"
 
+#include "i18n/text.h"
 #include "platform/escaped.h"
 #include "platform/system_error_text.h"
 
 namespace kestrow::output {
 namespace {
+
+using i18n::fill;
+using i18n::tr;
 
 // `text` in single quotation marks with its control bytes as \xNN, so that a
 // message stays on one line.
@@ -21,22 +25,24 @@ std::string message_for(OutputFault fault, const std::string& path, int error_nu
         error_number != 0 ? ": " + platform::system_error_text(error_number) : std::string();
     switch (fault) {
         case OutputFault::Create:
-            return "cannot create " + quoted_for_message(path) + reason;
+            return fill(tr("cannot create {file}"), {{"file", quoted_for_message(path)}}) + reason;
         case OutputFault::Write:
-            return "error writing " + quoted_for_message(path) + reason;
+            return fill(tr("error writing {file}"), {{"file", quoted_for_message(path)}}) + reason;
         case OutputFault::LineBreakInLine:
-            return "cannot save the line " + quoted_for_message(path) +
-                   ": it holds a line break and would read back as two lines";
+            return fill(tr("cannot save the line {line}: it holds a line break and would read "
+                           "back as two lines"),
+                        {{"line", quoted_for_message(path)}});
         case OutputFault::UnsafeBatchPath:
-            return "cannot write a delete command for " + quoted_for_message(path) +
-                   ": a batch file cannot carry a double quotation mark or a line break "
-                   "literally (a .sh script can)";
+            return fill(tr("cannot write a delete command for {path}: a batch file cannot carry "
+                           "a double quotation mark or a line break literally (a .sh script can)"),
+                        {{"path", quoted_for_message(path)}});
         case OutputFault::NotInCodePage:
-            return "cannot save " + quoted_for_message(path) +
-                   ": the system's code page, in which the file is written, has no form for "
-                   "some of its characters (written otherwise, it would name another file)";
+            return fill(tr("cannot save {path}: the system's code page, in which the file is "
+                           "written, has no form for some of its characters (written otherwise, "
+                           "it would name another file)"),
+                        {{"path", quoted_for_message(path)}});
     }
-    return "cannot write " + quoted_for_message(path);
+    return fill(tr("cannot write {file}"), {{"file", quoted_for_message(path)}});
 }
 
 }  // namespace

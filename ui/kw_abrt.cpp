@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "i18n/text.h"
 #include "ui/fonts.h"
 #include "ui/screen_centre.h"
 
@@ -32,7 +33,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
 
 TfrmAbort::TfrmAbort(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbort"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QString::fromStdString(i18n::trc("window", "About")));
     // A fixed border with the close box only: no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -40,7 +41,7 @@ TfrmAbort::TfrmAbort(QWidget* parent) : QDialog(parent) {
     setFont(proportional_gothic(12));
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
+                              QString::fromStdString(i18n::trc("button", "OK")), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(124, 148, 75, 25);
     BitBtn1->setDefault(true);
@@ -59,12 +60,14 @@ TfrmAbort::TfrmAbort(QWidget* parent) : QDialog(parent) {
         label(Panel1, "Label1", QStringLiteral("Brannock"), title, QColor(0x80, 0x00, 0x80), 8, 8);
     lblVersion = label(Panel1, "lblVersion", QStringLiteral("lblVersion"), fixed_gothic(15),
                        Qt::black, 32, 36);
-    Label2 = label(Panel1, "Label2", QStringLiteral("Kestrow: finds damaged LHA archives"), credits,
+    Label2 = label(Panel1, "Label2",
+                   QString::fromStdString(i18n::tr("Kestrow: finds damaged LHA archives")), credits,
                    Qt::black, 8, 72);
-    Label3 = label(Panel1, "Label3", QStringLiteral("Written by the Kestrow developers"), credits,
+    Label3 = label(Panel1, "Label3",
+                   QString::fromStdString(i18n::tr("Written by the Kestrow developers")), credits,
                    Qt::black, 20, 92);
-    Label4 = label(Panel1, "Label4", QStringLiteral("in C++ with Qt 6 Widgets"), credits, Qt::black,
-                   20, 108);
+    Label4 = label(Panel1, "Label4", QString::fromStdString(i18n::tr("in C++ with Qt 6 Widgets")),
+                   credits, Qt::black, 20, 108);
 }
 
 void TfrmAbort::set_version_text(const QString& text) {

@@ -24,6 +24,7 @@
 #include <exception>
 
 #include "engine/host_text_rules.h"
+#include "i18n/text.h"
 #include "ui/error_handler.h"
 #include "ui/executable_path.h"
 #include "ui/file_name_bytes.h"
@@ -105,21 +106,21 @@ void TForm1::guarded(Handler&& handler) {
 }
 
 void TForm1::create_menu() {
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1 = menuBar()->addMenu(QString::fromStdString(i18n::tr("&File")));
     File1->setObjectName(QStringLiteral("File1"));
-    New1 = File1->addAction(QStringLiteral("&New"));
+    New1 = File1->addAction(QString::fromStdString(i18n::tr("&New")));
     New1->setObjectName(QStringLiteral("New1"));
-    Save1 = File1->addAction(QStringLiteral("&Save"));
+    Save1 = File1->addAction(QString::fromStdString(i18n::tr("&Save")));
     Save1->setObjectName(QStringLiteral("Save1"));
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    Exit1 = File1->addAction(QString::fromStdString(i18n::tr("E&xit")));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
-    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1 = menuBar()->addMenu(QString::fromStdString(i18n::tr("&Help")));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents2 = Help1->addAction(QStringLiteral("&Contents"));
+    Contents2 = Help1->addAction(QString::fromStdString(i18n::tr("&Contents")));
     Contents2->setObjectName(QStringLiteral("Contents2"));
-    About1 = Help1->addAction(QStringLiteral("&About..."));
+    About1 = Help1->addAction(QString::fromStdString(i18n::tr("&About...")));
     About1->setObjectName(QStringLiteral("About1"));
 
     connect(New1, &QAction::triggered, this, [this] { guarded([this] { New1Click(); }); });
@@ -137,7 +138,8 @@ QFrame* TForm1::create_settings_panel() {
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setFixedHeight(kPanelHeight);
 
-    Directory = place(new QLabel(QStringLiteral("Directory"), Panel1), "Directory", 8, 8, 50, 13);
+    Directory = place(new QLabel(QString::fromStdString(i18n::tr("Directory")), Panel1),
+                      "Directory", 8, 8, 50, 13);
     Directory->adjustSize();
     edtDir = place(new PathEdit(Panel1), "edtDir", 60, 4, 121, 20);
     // Fonts wider than the designed one would make the label touch edtDir: it
@@ -148,8 +150,8 @@ QFrame* TForm1::create_settings_panel() {
     sbDirChoice = place(new QToolButton(Panel1), "sbDirChoice", 184, 4, 21, 21);
     sbDirChoice->setText(QStringLiteral("..."));
     sbDirChoice->setFocusPolicy(Qt::NoFocus);
-    chkSubDir =
-        place(new QCheckBox(QStringLiteral("SubDirectory"), Panel1), "chkSubDir", 220, 8, 85, 13);
+    chkSubDir = place(new QCheckBox(QString::fromStdString(i18n::tr("SubDirectory")), Panel1),
+                      "chkSubDir", 220, 8, 85, 13);
     chkSubDir->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
     chkSubDir->resize(chkSubDir->sizeHint().expandedTo(chkSubDir->size()));
     chkSubDir->setChecked(true);
@@ -161,8 +163,8 @@ QFrame* TForm1::create_settings_panel() {
     // Enter does not add the text to them.
     cbExt->setCompleter(nullptr);
     cbExt->setInsertPolicy(QComboBox::NoInsert);
-    btnStart = place(new PushButton(QString::fromUtf8(ui_core::kStartCaption), Panel1), "btnStart",
-                     356, 16, 75, 25);
+    btnStart = place(new PushButton(QString::fromStdString(ui_core::start_caption()), Panel1),
+                     "btnStart", 356, 16, 75, 25);
 
     connect(btnStart, &QPushButton::clicked, this,
             [this] { guarded([this] { btnStartClick(btnStart); }); });
@@ -191,7 +193,7 @@ QTabWidget* TForm1::create_pages() {
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(kDelBatPanelHeight);
     sbDelBat = place(new QToolButton(Panel2), "sbDelBat", 8, 4, 81, 21);
-    sbDelBat->setText(QStringLiteral("Make Del Bat"));
+    sbDelBat->setText(QString::fromStdString(i18n::tr("Make Del Bat")));
     sbDelBat->setFocusPolicy(Qt::NoFocus);
     connect(sbDelBat, &QToolButton::clicked, this,
             [this] { guarded([this] { sbDelBatClick(); }); });

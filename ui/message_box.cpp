@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "i18n/text.h"
 #include "ui/arrow_cursor.h"
 #include "ui/screen_centre.h"
 
@@ -24,7 +25,7 @@ MessageBox::MessageBox(const QString& caption, const QString& text, QWidget* par
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Esc rejects a QDialog by itself; Enter presses the default button.
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QString::fromStdString(i18n::trc("button", "OK")), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,35 +3,39 @@
 #include <new>
 #include <string_view>
 
+#include "i18n/text.h"
 #include "output/output_error.h"
 #include "platform/escaped.h"
 
 namespace kestrow::ui_core {
 namespace {
 
-// `before`, the path as shown, `after`.
-std::string with_path(std::string_view before, const std::string& path, std::string_view after) {
-    std::string text(before);
-    text += platform::escaped(path, platform::Escaping::Display);
-    text += after;
-    return text;
+using i18n::fill;
+using i18n::tr;
+
+// `text` with the path, as shown, in place of {path}.
+std::string with_path(const std::string& text, const std::string& path) {
+    return fill(text, {{"path", platform::escaped(path, platform::Escaping::Display)}});
 }
 
 std::string output_error_text(const output::OutputError& error) {
     switch (error.fault()) {
         case output::OutputFault::Create:
-            return with_path("ﾌｧｲﾙ ", error.path(), " を作成できません");
+            return with_path(tr("Cannot create the file {path}"), error.path());
         case output::OutputFault::Write:
-            return "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
+            return tr("Error writing to the stream");
         case output::OutputFault::LineBreakInLine:
-            return with_path("行 ", error.path(), " は改行を含むため、ﾘｽﾄﾌｧｲﾙに書けません");
+            return with_path(
+                tr("The line {path} holds a line break and cannot be written to a list file"),
+                error.path());
         case output::OutputFault::UnsafeBatchPath:
-            return with_path("ﾊﾟｽ ", error.path(),
-                             " は \" か改行を含むため、ﾊﾞｯﾁﾌｧｲﾙに書けません。"
-                             "名前を .sh で終えるとｼｪﾙｽｸﾘﾌﾟﾄとして保存できます。");
+            return with_path(tr("The path {path} holds \" or a line break and cannot be written "
+                                "to a batch file. A name ending in .sh saves a shell script."),
+                             error.path());
         case output::OutputFault::NotInCodePage:
-            return with_path("ﾊﾟｽ ", error.path(),
-                             " はｼｽﾃﾑのｺｰﾄﾞﾍﾟｰｼﾞにない文字を含むため、ﾌｧｲﾙに書けません");
+            return with_path(tr("The path {path} holds characters the system's code page lacks "
+                                "and cannot be written to a file"),
+                             error.path());
     }
     return error.what();
 }
@@ -42,11 +46,11 @@ std::string message_of(const std::exception_ptr& error) {
     } catch (const output::OutputError& e) {
         return output_error_text(e);
     } catch (const std::bad_alloc&) {
-        return "メモリが不足しています";
+        return tr("Out of memory");
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "An unexpected error occurred";
+        return tr("An unexpected error occurred");
     }
 }
 

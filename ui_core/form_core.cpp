@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/file_search.h"
+#include "i18n/reason_text.h"
+#include "i18n/text.h"
 #include "output/list_files.h"
 #include "platform/escaped.h"
 #include "ui_core/help_file.h"
@@ -12,6 +14,7 @@ namespace kestrow::ui_core {
 namespace {
 
 using engine::ListId;
+using i18n::tr;
 using Clock = std::chrono::steady_clock;
 
 // The process's current folder as bytes; empty when it has been removed or
@@ -26,13 +29,13 @@ std::string current_folder_or_none() {
 
 // "All Files" matches every name: "*.*" on Windows, "*" elsewhere.
 FileFilter all_files(const engine::TextRules& rules) {
-    return {"All Files", rules.style == engine::PathStyle::Windows ? "*.*" : "*"};
+    return {tr("All Files"), rules.style == engine::PathStyle::Windows ? "*.*" : "*"};
 }
 
 // Where there is a POSIX shell, the delete commands can also be a script.
 std::vector<FileFilter> delete_file_filters(const engine::TextRules& rules) {
-    std::vector<FileFilter> filters = {{"Batch Files", "*.Bat"}};
-    if (rules.style == engine::PathStyle::Posix) filters.push_back({"Shell Scripts", "*.sh"});
+    std::vector<FileFilter> filters = {{tr("Batch Files"), "*.Bat"}};
+    if (rules.style == engine::PathStyle::Posix) filters.push_back({tr("Shell Scripts"), "*.sh"});
     filters.push_back(all_files(rules));
     return filters;
 }
@@ -62,7 +65,7 @@ public:
         form_.checking_ = false;
         controls.hold_lists(false);
         form_.SetControlsEnabled(true);
-        controls.set_start_caption(kStartCaption);
+        controls.set_start_caption(start_caption());
         controls.set_busy_cursor(false);
         if (form_.close_requested_) {
             form_.close_requested_ = false;
@@ -141,7 +144,7 @@ void FormCore::WMDropFiles(const std::vector<std::string>& paths) {
         }
         if (FAbort) break;
     }
-    dialogs_.show_message(FAbort ? kInterrupted : kFinished);
+    dialogs_.show_message(FAbort ? interrupted_message() : finished_message());
 }
 
 void FormCore::check_named_file(const std::string& path) {
@@ -179,7 +182,7 @@ void FormCore::btnStartClick(Sender sender) {
     const IdleLookOnExit idle_look(*this);
     SetControlsEnabled(false);
     controls_.set_busy_cursor(true);
-    controls_.set_start_caption(kStopCaption);
+    controls_.set_start_caption(stop_caption());
 
     recorder_.reset_counts();
     check_note_.clear();
@@ -198,7 +201,7 @@ void FormCore::btnStartClick(Sender sender) {
     show_status();
     // The end message shows while the window still has its checking look.
     if (sender == Sender::btnStart && !close_requested_) {
-        dialogs_.show_message(FAbort ? kInterrupted : kFinished);
+        dialogs_.show_message(FAbort ? interrupted_message() : finished_message());
     }
 }
 
@@ -225,7 +228,8 @@ void FormCore::show_status() {
     if (page != ListId::Ok) {
         const std::optional<std::size_t> line = controls_.selected_line(page);
         if (line && *line < lists_.size(page))
-            note = platform::escaped(lists_.reason(page, *line), platform::Escaping::Display);
+            note = platform::escaped(i18n::reason_text(lists_.reason(page, *line)),
+                                     platform::Escaping::Display);
     }
     controls_.show_status(idle_status(lists_, note.empty() ? check_note_ : note));
 }
@@ -240,7 +244,7 @@ void FormCore::sbDirChoiceClick() {
     } else {
         start = current_folder_or_none();
     }
-    const std::optional<std::string> chosen = dialogs_.choose_directory(kChooserCaption, start);
+    const std::optional<std::string> chosen = dialogs_.choose_directory(chooser_caption(), start);
     if (chosen) controls_.set_directory(*chosen);
 }
 
@@ -256,7 +260,7 @@ void FormCore::Save1Click() {
     if (checking_) return;  // reached only past its disabled menu, while a check runs
     static const char* const kNames[] = {"LhaList.Txt", "LhaOK.Txt", "LhaNG.Txt"};
     const SaveFileRequest SaveDialog1{kNames[static_cast<int>(controls_.shown_page())],
-                                      {{"Text Files", "*.Txt"}, all_files(rules_)},
+                                      {{tr("Text Files"), "*.Txt"}, all_files(rules_)},
                                       {}};
     const std::optional<std::string> chosen = dialogs_.choose_save_file(SaveDialog1);
     if (!chosen) return;

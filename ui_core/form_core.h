@@ -18,19 +18,13 @@
 #include "ui_core/form_controls.h"
 #include "ui_core/form_dialogs.h"
 #include "ui_core/status_text.h"
+#include "ui_core/window_texts.h"
 
 namespace kestrow::ui_core {
 
 // Who started a check: btnStart itself shows the end message; the window (a
 // dropped folder) leaves it to the drop's own message.
 enum class Sender { btnStart, Form1 };
-
-// The window's texts.
-inline constexpr char kStartCaption[] = "検査開始";
-inline constexpr char kStopCaption[] = "中止";
-inline constexpr char kFinished[] = "終了しました";
-inline constexpr char kInterrupted[] = "検査を中断しました";
-inline constexpr char kChooserCaption[] = "ﾃﾞｨﾚｸﾄﾘの選択";
 
 // What a toolkit's window hands over besides its controls and dialogs.
 struct FormSetup {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "i18n/text.h"
+
 namespace kestrow::ui_win32 {
 namespace {
+
+using i18n::tr_noop;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kList = kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA |
@@ -17,47 +21,53 @@ constexpr int kDropDownHeight = 80;
 constexpr ControlDescription kControls[] = {
     {btnStart,
      WC_BUTTONW,
-     L"検査開始",
+     nullptr,
      kChild | WS_TABSTOP | BS_PUSHBUTTON,
      0,
      Area::Panel1,
      {356, 16, 75, 25}},
     {edtDir,
      WC_EDITW,
-     L"",
+     "",
      kChild | WS_TABSTOP | ES_AUTOHSCROLL,
      WS_EX_CLIENTEDGE,
      Area::Panel1,
      {60, 4, 121, 20}},
     {chkSubDir,
      WC_BUTTONW,
-     L"SubDirectory",
+     tr_noop("SubDirectory"),
      kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT,
      0,
      Area::Panel1,
      {220, 8, 85, 13}},
     {cbExt,
      WC_COMBOBOXW,
-     L"",
+     "",
      kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
      0,
      Area::Panel1,
      {60, 28, 145, 20 + kDropDownHeight}},
-    {Directory, WC_STATICW, L"Directory", kChild | SS_LEFT, 0, Area::Panel1, {8, 8, 50, 13}},
+    {Directory,
+     WC_STATICW,
+     tr_noop("Directory"),
+     kChild | SS_LEFT,
+     0,
+     Area::Panel1,
+     {8, 8, 50, 13}},
     // A speed button (see speed_button.h): not reached by Tab.
-    {sbDirChoice, WC_BUTTONW, L"...", kChild | BS_PUSHBUTTON, 0, Area::Panel1, {184, 4, 21, 21}},
-    {lbList1, WC_LISTVIEWW, L"", kList, 0, Area::List, {}},
-    {lbList2, WC_LISTVIEWW, L"", kList, 0, Area::List, {}},
-    {lbList3, WC_LISTVIEWW, L"", kList, 0, Area::List, {}},
+    {sbDirChoice, WC_BUTTONW, "...", kChild | BS_PUSHBUTTON, 0, Area::Panel1, {184, 4, 21, 21}},
+    {lbList1, WC_LISTVIEWW, "", kList, 0, Area::List, {}},
+    {lbList2, WC_LISTVIEWW, "", kList, 0, Area::List, {}},
+    {lbList3, WC_LISTVIEWW, "", kList, 0, Area::List, {}},
     {sbDelBat,
      WC_BUTTONW,
-     L"Make Del Bat",
+     tr_noop("Make Del Bat"),
      kChild | BS_PUSHBUTTON,
      0,
      Area::Panel2,
      {8, 4, 81, 21}},
     // Last, so that it lies below the lists it holds and leaves them unpainted.
-    {PageControl1, WC_TABCONTROLW, L"", kChild | WS_TABSTOP | WS_CLIPSIBLINGS, 0, Area::Pages, {}},
+    {PageControl1, WC_TABCONTROLW, "", kChild | WS_TABSTOP | WS_CLIPSIBLINGS, 0, Area::Pages, {}},
 };
 
 RECT moved(const RECT& place, const RECT& area, const DpiScale& scale) {

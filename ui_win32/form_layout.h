@@ -40,7 +40,7 @@ enum class Area {
 struct ControlDescription {
     ControlId id;
     const wchar_t* window_class;
-    const wchar_t* caption;
+    const char* caption;  // English (UTF-8), shown translated; null: btnStart's idle caption
     DWORD style;
     DWORD ex_style;
     Area area;

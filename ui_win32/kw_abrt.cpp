@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "i18n/text.h"
 #include "platform/wide_text.h"
 #include "ui_win32/plain_dialog.h"
 #include "ui_win32/window_text.h"
@@ -19,22 +20,23 @@ struct LabelDescription {
     int left;
     int top;
     FontDescription font;
-    const wchar_t* caption;  // null: the version line
+    const char* caption;  // English (UTF-8), shown translated; null: the version line
 };
 
 // Label1, lblVersion, Label2, Label3, Label4.
 constexpr LabelDescription kLabels[] = {
-    {8, 8, {L"ＭＳ ゴシック", -21, true}, L"Brannock"},
+    {8, 8, {L"ＭＳ ゴシック", -21, true}, "Brannock"},
     {32, 36, {L"ＭＳ ゴシック", -15}, nullptr},
-    {8, 72, {L"ＭＳ ゴシック", -13}, L"Kestrow: finds damaged LHA archives"},
-    {20, 92, {L"ＭＳ ゴシック", -13}, L"Written by the Kestrow developers"},
-    {20, 108, {L"ＭＳ ゴシック", -13}, L"with the Windows common controls"},
+    {8, 72, {L"ＭＳ ゴシック", -13}, i18n::tr_noop("Kestrow: finds damaged LHA archives")},
+    {20, 92, {L"ＭＳ ゴシック", -13}, i18n::tr_noop("Written by the Kestrow developers")},
+    {20, 108, {L"ＭＳ ゴシック", -13}, i18n::tr_noop("with the Windows common controls")},
 };
 
 }  // namespace
 
 void TfrmAbort::show_modal(HWND owner) {
-    run_plain_dialog(owner, L"About", &dialog_procedure, reinterpret_cast<LPARAM>(this));
+    run_plain_dialog(owner, platform::widen(i18n::trc("window", "About")).c_str(),
+                     &dialog_procedure, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK TfrmAbort::dialog_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -70,17 +72,17 @@ void TfrmAbort::create_controls() {
     scale_ = DpiScale(window_dpi(box_));
     HINSTANCE instance = GetModuleHandleW(nullptr);
     fonts_.emplace_back(kFormFont, scale_);
-    HWND ok =
-        CreateWindowExW(0, WC_BUTTONW, L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                        scale_(124), scale_(148), scale_(75), scale_(25), box_,
-                        reinterpret_cast<HMENU>(IDOK), instance, nullptr);
+    HWND ok = CreateWindowExW(0, WC_BUTTONW, platform::widen(i18n::trc("button", "OK")).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, scale_(124),
+                              scale_(148), scale_(75), scale_(25), box_,
+                              reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     fonts_.back().apply_to(ok);
     ok_glyph_ = std::make_unique<OkGlyph>(scale_);
     ok_glyph_->apply_to(ok);
     for (const LabelDescription& description : kLabels) {
         fonts_.emplace_back(description.font, scale_);
-        const std::wstring caption =
-            description.caption != nullptr ? description.caption : platform::widen(version_line_);
+        const std::wstring caption = platform::widen(
+            description.caption != nullptr ? i18n::tr(description.caption) : version_line_);
         HWND label = CreateWindowExW(0, WC_STATICW, caption.c_str(),
                                      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                      box_, nullptr, instance, nullptr);

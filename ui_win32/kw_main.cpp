@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/host_text_rules.h"
+#include "i18n/text.h"
 #include "platform/wide_text.h"
 #include "ui_core/version_text.h"
 #include "ui_win32/program_file.h"
@@ -44,8 +45,10 @@ void register_window_class(WNDPROC procedure) {
     if (atom == 0) throw std::runtime_error("cannot register the main window's class");
 }
 
-void append_item(HMENU menu, UINT id, const wchar_t* caption) {
-    AppendMenuW(menu, id == 0 ? MF_SEPARATOR : MF_STRING, id, caption);
+// `caption`: English, shown translated.
+void append_item(HMENU menu, UINT id, const char* caption) {
+    AppendMenuW(menu, id == 0 ? MF_SEPARATOR : MF_STRING, id,
+                caption == nullptr ? nullptr : platform::widen(i18n::tr(caption)).c_str());
 }
 
 }  // namespace
@@ -89,24 +92,29 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments) {
 
 HMENU TForm1::create_menu() {
     HMENU File1 = CreatePopupMenu();
-    append_item(File1, New1, L"&New");
-    append_item(File1, Save1, L"&Save");
+    append_item(File1, New1, i18n::tr_noop("&New"));
+    append_item(File1, Save1, i18n::tr_noop("&Save"));
     append_item(File1, 0, nullptr);  // N2
-    append_item(File1, Exit1, L"E&xit");
+    append_item(File1, Exit1, i18n::tr_noop("E&xit"));
     HMENU Help1 = CreatePopupMenu();
-    append_item(Help1, Contents2, L"&Contents");
-    append_item(Help1, About1, L"&About...");
+    append_item(Help1, Contents2, i18n::tr_noop("&Contents"));
+    append_item(Help1, About1, i18n::tr_noop("&About..."));
     HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(File1), L"&File");
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(Help1), L"&Help");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(File1),
+                platform::widen(i18n::tr("&File")).c_str());
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(Help1),
+                platform::widen(i18n::tr("&Help")).c_str());
     return menu;
 }
 
 void TForm1::create_controls() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlDescription& description : form_controls()) {
+        const std::wstring caption =
+            platform::widen(description.caption == nullptr ? ui_core::start_caption()
+                                                           : i18n::tr(description.caption));
         HWND control = CreateWindowExW(description.ex_style, description.window_class,
-                                       description.caption, description.style, 0, 0, 0, 0, window_,
+                                       caption.c_str(), description.style, 0, 0, 0, 0, window_,
                                        reinterpret_cast<HMENU>(description.id), instance, nullptr);
         if (control == nullptr) throw std::runtime_error("cannot make the main window's controls");
     }
@@ -171,7 +179,7 @@ void TForm1::lay_out() {
     RECT edit{};
     GetWindowRect(control(edtDir), &edit);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&edit), 2);
-    const int label_width = text_extent(label, L"Directory").cx;
+    const int label_width = text_extent(label, platform::widen(i18n::tr("Directory"))).cx;
     const int label_left =
         std::min<int>(areas.panel1.left + scale_(8), edit.left - scale_(2) - label_width);
     SetWindowPos(label, nullptr, std::max<int>(0, label_left), areas.panel1.top + scale_(8),

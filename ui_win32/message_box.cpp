@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "i18n/text.h"
+#include "platform/wide_text.h"
 #include "ui_win32/dpi_scale.h"
 #include "ui_win32/plain_dialog.h"
 
@@ -49,7 +51,8 @@ void create_controls(HWND box, const Message& message) {
                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, margin, margin,
                                 text_rect.right, text_rect.bottom, box, nullptr, instance, nullptr);
     HWND ok =
-        CreateWindowExW(0, WC_BUTTONW, L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+        CreateWindowExW(0, WC_BUTTONW, platform::widen(i18n::trc("button", "OK")).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                         (width - button_width) / 2, height - margin - button_height, button_width,
                         button_height, box, reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     for (HWND control : {text, ok})

@@ -5,7 +5,12 @@
 #include <charconv>
 #include <iterator>
 
+#include "i18n/text.h"
+
 namespace kestrow::console {
+
+using i18n::fill;
+using i18n::tr;
 
 namespace {
 
@@ -53,8 +58,8 @@ unsigned parse_jobs(const std::string& text) {
     unsigned jobs = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
     if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs) {
-        throw UsageError("invalid number of jobs '" + text + "' (expected 1 to " +
-                         std::to_string(kMaxJobs) + ")");
+        throw UsageError(fill(tr("invalid number of jobs '{jobs}' (expected 1 to {most})"),
+                              {{"jobs", text}, {"most", std::to_string(kMaxJobs)}}));
     }
     return jobs;
 }
@@ -62,7 +67,8 @@ unsigned parse_jobs(const std::string& text) {
 Options::Format parse_format(const std::string& text) {
     if (text == "plain") return Options::Format::plain;
     if (text == "jsonl") return Options::Format::jsonl;
-    throw UsageError("invalid format '" + text + "' (expected 'plain' or 'jsonl')");
+    throw UsageError(
+        fill(tr("invalid format '{format}' (expected 'plain' or 'jsonl')"), {{"format", text}}));
 }
 
 // The long options whose names start with what `arg` ("--name[=value]") names.
@@ -93,21 +99,21 @@ UsageError refused(const std::string& arg, int short_option) {
     const std::vector<const option*> matches =
         long_option ? long_matches(arg) : std::vector<const option*>{};
     if (long_option && matches.size() == 1 && short_option == matches.front()->val) {
-        return UsageError("option '--" + std::string(matches.front()->name) +
-                          "' doesn't allow a value");
+        return UsageError(fill(tr("option '--{option}' doesn't allow a value"),
+                               {{"option", matches.front()->name}}));
     }
     if (short_option != 0) {
-        return UsageError("unknown option '-" + std::string(1, static_cast<char>(short_option)) +
-                          "'");
+        return UsageError(fill(tr("unknown option '-{option}'"),
+                               {{"option", std::string(1, static_cast<char>(short_option))}}));
     }
     if (matches.size() > 1) {
         std::string names;
         for (const option* o : matches)
             names += " '--" + std::string(o->name) + "'";
-        return UsageError("option '" + arg.substr(0, arg.find('=')) +
-                          "' is ambiguous; possibilities:" + names);
+        return UsageError(fill(tr("option '{option}' is ambiguous; possibilities:{names}"),
+                               {{"option", arg.substr(0, arg.find('='))}, {"names", names}}));
     }
-    return UsageError("unknown option '" + arg + "'");
+    return UsageError(fill(tr("unknown option '{option}'"), {{"option", arg}}));
 }
 
 }  // namespace
@@ -188,7 +194,8 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
                 if (last.starts_with("--") && last.find('=') != std::string::npos) {
                     throw refused(last, optopt);
                 }
-                throw UsageError("option " + option_name(optopt, last) + " needs a value");
+                throw UsageError(fill(tr("option {option} needs a value"),
+                                      {{"option", option_name(optopt, last)}}));
             default:
                 throw refused(last, optopt);
         }
@@ -197,48 +204,56 @@ Options parse_options(const std::vector<std::string>& args, unsigned default_job
     options.paths.insert(options.paths.end(), std::next(storage.begin(), optind), storage.end());
 
     if (options.action == Options::Action::Check && options.paths.empty() && !options.files_from) {
-        throw UsageError("no PATH given");
+        throw UsageError(tr("no PATH given"));
     }
     if (options.action == Options::Action::Merge) {
-        if (options.paths.empty()) throw UsageError("no JOURNAL given to merge");
+        if (options.paths.empty()) throw UsageError(tr("no JOURNAL given to merge"));
         if (options.files_from || options.journal || !options.recall.empty()) {
-            throw UsageError("--merge takes no --files-from, --journal or --recall");
+            throw UsageError(tr("--merge takes no --files-from, --journal or --recall"));
         }
     }
     return options;
 }
 
+std::string usage_line() {
+    return tr("Usage: kestrow-check [options] PATH...");
+}
+
 std::string help_text() {
-    return std::string(kUsage) +
-           "\n"
-           "  or:  kestrow-check [options] --files-from FILE [PATH...]\n"
+    std::string text = usage_line() + "\n";
+    text +=
+        tr("  or:  kestrow-check [options] --files-from FILE [PATH...]\n"
            "  or:  kestrow-check [options] --merge JOURNAL...\n"
            "Checks LHA archives (.lzh and kin) for damage.\n"
            "A folder PATH is searched for files matching the mask (and its sub-folders);\n"
-           "a file PATH is checked whatever its name.\n"
-           "\n"
-           "Options:\n"
+           "a file PATH is checked whatever its name.\n");
+    text += "\n";
+    text +=
+        tr("Options:\n"
            "  -m, --mask MASK   files to check in folders, by extension (default \"*.lzh\";\n"
            "                    \"*.*\" checks every file)\n"
            "      --no-subdirs  do not search the folders below a folder PATH\n"
            "  -j, --jobs N      check N archives at once (default: number of processors);\n"
            "                    the output keeps the search order\n"
-           "  -q, --quiet       print only damaged and missing paths\n"
-           "      --files-from FILE  check the paths listed in FILE too (\"-\": standard\n"
+           "  -q, --quiet       print only damaged and missing paths\n");
+    text +=
+        tr("      --files-from FILE  check the paths listed in FILE too (\"-\": standard\n"
            "                    input), one per line, each taken as a PATH; read as the\n"
            "                    list comes, so results show while it is still written\n"
            "  -0, --null        the list's paths end with NUL (as find -print0 writes)\n"
            "      --format FORMAT  plain (default): \"PATH: OK\" lines; jsonl: one JSON\n"
-           "                    object per path and a closing summary object\n"
-           "      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
+           "                    object per path and a closing summary object\n");
+    text +=
+        tr("      --journal FILE   append each result to FILE as a JSON line; a path whose\n"
            "                    journal line still matches its size and modification time\n"
            "                    is not checked again: its verdict is told from FILE\n"
            "      --recall FILE    recall verdicts from FILE too, as from the journal\n"
            "                    (FILE is only read; may be given more than once)\n"
            "      --merge       the PATHs are journals (or jsonl outputs) of several runs:\n"
            "                    tell and save their results as one check's (a path's last\n"
-           "                    line counts)\n"
-           "      --save-all FILE  after the check, write every path to FILE\n"
+           "                    line counts)\n");
+    text +=
+        tr("      --save-all FILE  after the check, write every path to FILE\n"
            "                    (and \"PATH:Not Found\" for a PATH that is missing)\n"
            "      --save-ok FILE   ... every sound archive\n"
            "      --save-ng FILE   ... every damaged archive\n"
@@ -247,23 +262,25 @@ std::string help_text() {
            "                    absolute path: a batch file (del \"PATH\"), or a shell script\n"
            "                    when FILE ends in .sh (run it with: sh FILE)\n"
            "  -h, --help        show this help\n"
-           "      --version     show the version\n"
-           "\n"
-           "Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
+           "      --version     show the version\n");
+    text += "\n";
+    text +=
+        tr("Output: one line per path, \"PATH: OK\", \"PATH: NG (reason)\" or \"PATH: Not "
            "Found\",\n"
            "and a summary on standard error. A FILE is replaced whole or left as it was;\n"
            "the folder of every FILE is checked before the scan. An empty PATH is not found.\n"
            "Ctrl-C stops the check: what was decided is printed and saved (again: at once).\n"
            "Exit status: 0 all sound, 1 something damaged, not found or unreadable,\n"
-           "2 usage or other error, 130 interrupted.\n"
+           "2 usage or other error, 130 interrupted.\n");
 #ifdef _WIN32
-           "\n"
-           "On a console every name shows; redirected, the output is UTF-8. List files\n"
+    text += "\n";
+    text +=
+        tr("On a console every name shows; redirected, the output is UTF-8. List files\n"
            "are written in the ANSI code page, a batch file in the console's code page;\n"
            "a path the code page cannot carry is refused, naming the path.\n"
-           "A --files-from list is read as UTF-8 (lines may end with CR LF).\n"
+           "A --files-from list is read as UTF-8 (lines may end with CR LF).\n");
 #endif
-        ;
+    return text;
 }
 
 }  // namespace kestrow::console

@@ -36,7 +36,8 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* kUsage = "Usage: kestrow-check [options] PATH...";
+// "Usage: kestrow-check [options] PATH..." in the language in use.
+std::string usage_line();
 
 // Parses the arguments after the program name the way getopt_long does
 // (short options bundle, long ones may be abbreviated, "--" ends the options;

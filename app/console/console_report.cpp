@@ -6,11 +6,15 @@
 #include <stdexcept>
 
 #include "app/console/result_record.h"
+#include "i18n/reason_text.h"
+#include "i18n/text.h"
 #include "platform/escaped.h"
 
 namespace kestrow::console {
 
 using engine::Verdict;
+using i18n::fill;
+using i18n::tr;
 
 namespace {
 
@@ -30,16 +34,17 @@ std::string printable(const std::string& path) {
 
 // "120 files/s, 3.4 MiB/s".
 std::string rates(std::size_t files, std::uint64_t bytes, double seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f files/s, %.1f MiB/s",
-                  static_cast<double>(files) / seconds,
+    char file_rate[32];
+    char byte_rate[32];
+    std::snprintf(file_rate, sizeof file_rate, "%.0f", static_cast<double>(files) / seconds);
+    std::snprintf(byte_rate, sizeof byte_rate, "%.1f",
                   static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds);
-    return text;
+    return fill(tr("{files} files/s, {mib} MiB/s"), {{"files", file_rate}, {"mib", byte_rate}});
 }
 
-// "1 folder", "2 folders".
-std::string counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+// `one` or `many` with the count filled in.
+std::string counted(std::size_t count, const std::string& one, const std::string& many) {
+    return fill(count == 1 ? one : many, {{"count", std::to_string(count)}});
 }
 
 }  // namespace
@@ -79,7 +84,7 @@ void ConsoleReport::count(const engine::CheckResult& result) {
 void ConsoleReport::result(const engine::CheckResult& result) {
     count(result);
     const std::string& path = result.path;
-    if (result.verdict == Verdict::unreadable) note(path, result.reason);
+    if (result.verdict == Verdict::unreadable) note(path, i18n::reason_text(result.reason));
     if (quiet_ && result.verdict == Verdict::ok) {
         last_path_ = path;
         return;
@@ -89,9 +94,10 @@ void ConsoleReport::result(const engine::CheckResult& result) {
         case Verdict::ok:
             return print(path, printable(path) + ": OK\n");
         case Verdict::ng:
-            return print(path,
-                         printable(path) +
-                             (result.reason.empty() ? ": NG\n" : ": NG (" + result.reason + ")\n"));
+            return print(path, printable(path) +
+                                   (result.reason.empty()
+                                        ? ": NG\n"
+                                        : ": NG (" + i18n::reason_text(result.reason) + ")\n"));
         case Verdict::not_found:
             return print(path, printable(path) + ": Not Found\n");
         case Verdict::unreadable:
@@ -102,11 +108,15 @@ void ConsoleReport::result(const engine::CheckResult& result) {
 void ConsoleReport::no_file_matched(const std::string& folder, const std::string& mask,
                                     const engine::TextRules& rules) {
     const std::string filter = engine::mask_filter(mask, rules);
-    std::string text = "no file matched the mask '" + mask + "'";
-    if (filter != ".*") {
-        text += filter.empty() ? " (it checks only files without an extension"
-                               : " (it checks only files whose extension is '" + filter + "'";
-        text += "; only the mask's last extension counts, and wildcards in it are not expanded)";
+    std::string text = fill(tr("no file matched the mask '{mask}'"), {{"mask", mask}});
+    if (filter.empty()) {
+        text +=
+            tr(" (it checks only files without an extension; only the mask's last extension "
+               "counts, and wildcards in it are not expanded)");
+    } else if (filter != ".*") {
+        text += fill(tr(" (it checks only files whose extension is '{extension}'; only the mask's "
+                        "last extension counts, and wildcards in it are not expanded)"),
+                     {{"extension", filter}});
     }
     note(folder, text);
 }
@@ -136,7 +146,8 @@ void ConsoleReport::show_progress(double seconds, const ListProgress& list) {
     // The result lines go to the same terminal: put them out before the progress line.
     out_.flush();
     std::string text =
-        std::to_string(counts_.checked()) + " checked, " + std::to_string(counts_.ng) + " NG";
+        fill(tr("{checked} checked, {ng} NG"),
+             {{"checked", std::to_string(counts_.checked())}, {"ng", std::to_string(counts_.ng)}});
     // What is added only while it leaves room for a path.
     const auto add = [&](const std::string& more) {
         if (text.size() + more.size() + 20 <= width_) text += more;
@@ -172,7 +183,7 @@ void ConsoleReport::finish(double seconds, bool interrupted) {
 
 void ConsoleReport::check_written() const {
     if (out_) return;
-    std::string message = "cannot write the results";
+    std::string message = tr("cannot write the results");
     if (errno != 0) message += std::string(": ") + std::strerror(errno);
     throw std::runtime_error(message);
 }
@@ -180,15 +191,19 @@ void ConsoleReport::check_written() const {
 std::string ConsoleReport::summary(double seconds, bool interrupted) const {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
-    std::string text =
-        std::string(interrupted ? "interrupted: " : "") + std::to_string(counts_.checked()) +
-        " checked: " + std::to_string(counts_.ok) + " OK, " + std::to_string(counts_.ng) + " NG, " +
-        std::to_string(counts_.not_found) + " not found";
+    std::string text = fill(tr("{checked} checked: {ok} OK, {ng} NG, {not_found} not found"),
+                            {{"checked", std::to_string(counts_.checked())},
+                             {"ok", std::to_string(counts_.ok)},
+                             {"ng", std::to_string(counts_.ng)},
+                             {"not_found", std::to_string(counts_.not_found)}});
+    if (interrupted) text = fill(tr("interrupted: {summary}"), {{"summary", text}});
     if (counts_.unreadable_folders > 0) {
-        text += ", " + counted(counts_.unreadable_folders, "folder") + " could not be read";
+        text += counted(counts_.unreadable_folders, tr(", {count} folder could not be read"),
+                        tr(", {count} folders could not be read"));
     }
     if (counts_.unreadable_archives > 0) {
-        text += ", " + counted(counts_.unreadable_archives, "archive") + " could not be opened";
+        text += counted(counts_.unreadable_archives, tr(", {count} archive could not be opened"),
+                        tr(", {count} archives could not be opened"));
     }
     return text + " (" + time + ")";
 }

@@ -14,6 +14,7 @@
 #include "engine/file_search.h"
 #include "engine/host_text_rules.h"
 #include "engine/remembered_results.h"
+#include "i18n/text.h"
 #include "version/version.h"
 
 namespace kestrow::console {
@@ -169,8 +170,10 @@ int run_console(const std::vector<std::string>& args, engine::ArchiveCheck& arch
         options = parse_options(args, default_jobs);
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.what() << '\n'
-            << kUsage << '\n'
-            << "Try '" << kProgram << " --help' for more information.\n";
+            << usage_line() << '\n'
+            << i18n::fill(i18n::tr("Try '{program} --help' for more information."),
+                          {{"program", kProgram}})
+            << '\n';
         return 2;
     }
     ResultSource source;

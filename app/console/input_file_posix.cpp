@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "app/console/input_file.h"
+#include "i18n/text.h"
 
 namespace kestrow::console {
 
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
+InputFile::InputFile(const std::string& path)
+    : name_(path == "-" ? i18n::tr("standard input") : path) {
     if (path == "-") {
         file_ = STDIN_FILENO;
         return;

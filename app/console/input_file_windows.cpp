@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/console/input_file.h"
+#include "i18n/text.h"
 #include "platform/wide_text.h"
 
 namespace kestrow::console {
@@ -15,7 +16,8 @@ HANDLE handle_of(std::intptr_t file) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
+InputFile::InputFile(const std::string& path)
+    : name_(path == "-" ? i18n::tr("standard input") : path) {
     if (path == "-") {
         file_ = reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE));
         return;

@@ -10,11 +10,15 @@
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
 #include "engine/open_file_limit.h"
+#include "i18n/language.h"
+#include "i18n/text.h"
 
 int main(int argc, char** argv) {
     // Paths are bytes in the locale's character set; the text rules follow it.
     std::setlocale(LC_CTYPE, "");
     kestrow::engine::raise_open_file_limit();
+    // Messages in the user's language; English where none is set.
+    kestrow::i18n::use_language(kestrow::i18n::user_language(kestrow::i18n::Unset::English));
 
     kestrow::console::Terminal terminal;
     terminal.progress = isatty(STDERR_FILENO) == 1;

@@ -10,6 +10,8 @@
 #include "app/console/stop_signals.h"
 #include "engine/checker.h"
 #include "engine/lha_archive_check.h"
+#include "i18n/language.h"
+#include "i18n/text.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -43,6 +45,8 @@ bool shows_progress(HANDLE error) {
 int wmain(int argc, wchar_t** argv) {
     OutputStream out(STD_OUTPUT_HANDLE, std::cout);
     OutputStream err(STD_ERROR_HANDLE, std::cerr);
+    // Messages in the user's language; English where none is set.
+    kestrow::i18n::use_language(kestrow::i18n::user_language(kestrow::i18n::Unset::English));
 
     kestrow::console::Terminal terminal;
     terminal.progress = shows_progress(err.handle());

@@ -11,6 +11,7 @@
 #include "ui/kw_abrt.h"
 #include "ui/kw_main.h"
 #include "ui/qt_dialogs.h"
+#include "ui/window_language.h"
 
 int main(int argc, char** argv) {
     using namespace kestrow;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     ui::QtDialogs dialogs(title);
     ui::Application app(argc, argv, dialogs);
     QApplication::setApplicationName(title);
+    ui::use_window_language(app);
 
     engine::LhaArchiveCheck archive_check;
     // The arguments left after Qt took its own, as the bytes they are.

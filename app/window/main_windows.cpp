@@ -17,6 +17,7 @@
 #include "ui_win32/message_pump.h"
 #include "ui_win32/program_file.h"
 #include "ui_win32/win32_form_dialogs.h"
+#include "ui_win32/window_language.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int show) {
@@ -27,6 +28,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     InitCommonControlsEx(&controls);
     OleInitialize(nullptr);
     engine::raise_open_file_limit();
+    ui_win32::use_window_language();
 
     const std::string executable = ui_win32::executable_path();
     const std::wstring title = ui_win32::application_title(platform::widen(executable));

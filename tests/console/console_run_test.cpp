@@ -243,11 +243,11 @@ TEST(ConsoleRun, UsageHelpAndVersion) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("unknown option '-z'"), std::string::npos);
-    EXPECT_NE(bad.err.find(kUsage), std::string::npos);
+    EXPECT_NE(bad.err.find(usage_line()), std::string::npos);
 
     const Outcome help = run({"--help"}, archive);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with(kUsage));
+    EXPECT_TRUE(help.out.starts_with(usage_line()));
     EXPECT_NE(help.out.find("--no-subdirs"), std::string::npos);
 
     const Outcome version = run({"--version"}, archive);

@@ -644,7 +644,7 @@ void KwMainTest::archive_that_could_not_be_opened_is_in_all_only_and_says_why() 
     list->setCurrentIndex(list->model()->index(other, 0));
     QCOMPARE(message->text(), QStringLiteral("1 archive could not be opened"));
     list->setCurrentIndex(list->model()->index(locked, 0));
-    QCOMPARE(message->text(), QStringLiteral("not checked: Permission denied"));
+    QCOMPARE(message->text(), QStringLiteral("検査していません: Permission denied"));
     w.get<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QCOMPARE(message->text(), QStringLiteral("1 archive could not be opened"));
 }

@@ -2,6 +2,7 @@
 // its application-wide error handler is the one the tests see.
 #include <QTest>
 
+#include "i18n/text.h"
 #include "tests/ui/about_box_test.h"
 #include "tests/ui/dialogs_test.h"
 #include "tests/ui/fake_dialogs.h"
@@ -35,6 +36,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace kestrow::ui;
     Application app(argc, argv, test::fake_dialogs());
+    // The specified window's texts: its Japanese ones.
+    kestrow::i18n::use_language("ja");
     int failures = 0;
     failures += run<test::DialogsTest>(argc, argv);
     failures += run<test::KwMainTest>(argc, argv);

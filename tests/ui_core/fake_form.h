@@ -27,8 +27,12 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
-inline const Look kIdle{kStartCaption, true, false};
-inline const Look kChecking{kStopCaption, false, true};
+// The specified window's texts, shown in Japanese and where no language is set.
+inline const std::string kFinished = "終了しました";
+inline const std::string kInterrupted = "検査を中断しました";
+
+inline const Look kIdle{"検査開始", true, false};
+inline const Look kChecking{"中止", false, true};
 
 class FakeControls final : public FormControls {
 public:
@@ -40,7 +44,7 @@ public:
     std::optional<std::size_t> current_line[3];  // of lbList1, lbList2, lbList3
 
     // What the controls were told.
-    Look look{kStartCaption, true, false};
+    Look look{"検査開始", true, false};
     bool drops_accepted = false;
     bool lists_held = false;
     std::size_t show_lines_calls = 0;

@@ -451,7 +451,7 @@ TEST(Status, ArchiveThatCouldNotBeOpenedIsInAllOnlyAndItsLineSaysWhy) {
     form.controls.current_line[static_cast<int>(ListId::All)] =
         static_cast<std::size_t>(locked - all.begin());
     form.core.show_status();
-    EXPECT_EQ(form.controls.status.message, "not checked: Permission denied");
+    EXPECT_EQ(form.controls.status.message, "検査していません: Permission denied");
     form.controls.current_line[static_cast<int>(ListId::All)] =
         static_cast<std::size_t>(locked == all.begin() ? 1 : 0);
     form.core.show_status();
@@ -534,7 +534,7 @@ TEST(SbDirChoiceClick, OpensAtTheTypedFolderOrTheCurrentOneAndTakesTheAnswer) {
         form.controls.edtDir = c.typed;
         form.dialogs.chooser_answer = c.answer;
         form.core.sbDirChoiceClick();
-        EXPECT_EQ(form.dialogs.chooser_captions, Lines{kChooserCaption}) << c.what;
+        EXPECT_EQ(form.dialogs.chooser_captions, Lines{"ﾃﾞｨﾚｸﾄﾘの選択"}) << c.what;
         EXPECT_EQ(form.dialogs.chooser_starts, Lines{c.start}) << c.what;
         EXPECT_EQ(form.controls.edtDir, c.text) << c.what;
     }

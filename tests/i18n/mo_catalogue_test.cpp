@@ -1,0 +1,94 @@
+#include "i18n/mo_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrow::i18n {
+namespace {
+
+// A catalogue's bytes as msgfmt lays them out, in either byte order; the
+// entries must come sorted by original text.
+std::vector<unsigned char> mo_bytes(const std::vector<std::pair<std::string, std::string>>& entries,
+                                    bool big_endian) {
+    std::vector<unsigned char> bytes;
+    const auto word = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = big_endian ? 24 - 8 * i : 8 * i;
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    };
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t originals = 28;
+    const std::uint32_t translations = originals + 8 * count;
+    std::uint32_t text_at = translations + 8 * count;
+    word(0x950412de);
+    word(0);
+    word(count);
+    word(originals);
+    word(translations);
+    word(0);
+    word(0);
+    std::string texts;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> original_table, translation_table;
+    for (const auto& [original, translation] : entries) {
+        original_table.emplace_back(original.size(), text_at + texts.size());
+        texts += original + '\0';
+    }
+    for (const auto& [original, translation] : entries) {
+        translation_table.emplace_back(translation.size(), text_at + texts.size());
+        texts += translation + '\0';
+    }
+    for (const auto& table : {original_table, translation_table}) {
+        for (const auto& [length, offset] : table) {
+            word(length);
+            word(offset);
+        }
+    }
+    bytes.insert(bytes.end(), texts.begin(), texts.end());
+    return bytes;
+}
+
+const std::vector<std::pair<std::string, std::string>> kEntries = {
+    {"", "Language: ja\nContent-Type: text/plain; charset=UTF-8\n"},
+    {"Cancel", "キャンセル"},
+    {"Start", "検査開始"},
+    {"button\x04Stop", "中止"},
+    {"untranslated", ""},
+};
+
+TEST(MoCatalogueTest, FindsTranslationsInEitherByteOrder) {
+    for (const bool big_endian : {false, true}) {
+        SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+        const std::vector<unsigned char> bytes = mo_bytes(kEntries, big_endian);
+        const std::optional<MoCatalogue> catalogue = MoCatalogue::read(bytes);
+        ASSERT_TRUE(catalogue);
+        EXPECT_EQ(catalogue->find("Start"), "検査開始");
+        EXPECT_EQ(catalogue->find("Cancel"), "キャンセル");
+        EXPECT_EQ(catalogue->find("button\x04Stop"), "中止");
+        EXPECT_EQ(catalogue->find("Stop"), std::nullopt);  // only with its context
+        EXPECT_EQ(catalogue->find("untranslated"), std::nullopt);
+        EXPECT_EQ(catalogue->find("Star"), std::nullopt);
+        EXPECT_EQ(catalogue->header_field("Language"), "ja");
+        EXPECT_EQ(catalogue->header_field("Plural-Forms"), std::nullopt);
+        EXPECT_EQ(catalogue->entries().size(), 4u);  // the header is no entry
+    }
+}
+
+TEST(MoCatalogueTest, RefusesBytesThatAreNoCatalogue) {
+    const std::vector<unsigned char> good = mo_bytes(kEntries, false);
+    std::vector<unsigned char> wrong_magic = good;
+    wrong_magic[0] ^= 1;
+    EXPECT_FALSE(MoCatalogue::read(wrong_magic));
+    // Cut anywhere, a table or a text (or its closing NUL) runs past the end.
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(MoCatalogue::read(std::span(good.data(), size)));
+    }
+    EXPECT_TRUE(MoCatalogue::read(good));
+}
+
+}  // namespace
+}  // namespace kestrow::i18n
