@@ -1,11 +1,14 @@
-// libFuzzer target: the archive check over arbitrary bytes, and a method
-// decoder over the same bytes taken as a member's compressed data.
+// libFuzzer target: the archive check over arbitrary bytes, the survey of its
+// members over the same bytes, and a method decoder over them taken as a
+// member's compressed data.
 //
 // Any crash, sanitizer report, leak, input slower than the time limit or use
 // of memory above the RSS limit is a fault. So is a verdict whose reason does
 // not fit it: a damaged archive always names its cause, a sound one none. So
-// is a decoder that calls its data sound without giving exactly the original
-// size, or that gives more.
+// is a survey whose verdict is not the check's, a member it calls sound whose
+// bytes do not have the size and CRC its header gives, or records out of
+// archive order. So is a decoder that calls its data sound without giving
+// exactly the original size, or that gives more.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "lha/byte_source.h"
 #include "lha/check.h"
+#include "lha/crc16.h"
 #include "lha/decoder_interface.h"
+#include "lha/member_header.h"
+#include "lha/member_survey.h"
 #include "lha/methods.h"
 
 namespace {
@@ -55,6 +62,71 @@ void decode_directly(std::span<const std::uint8_t> input) {
     }
 }
 
+[[noreturn]] void fault(const char* what, const MemberRecord& member) {
+    std::fprintf(stderr, "%s: member at offset %llu\n", what,
+                 static_cast<unsigned long long>(member.offset));
+    std::abort();
+}
+
+// Counts and hashes each member's bytes, and holds a member called sound to
+// the size and CRC its header gives, read again from the archive.
+class CheckingSink final : public MemberDataSink {
+public:
+    explicit CheckingSink(std::span<const std::uint8_t> archive) : archive_(archive) {}
+
+    bool begin(const MemberRecord& member) override {
+        if (open_) fault("begin inside a member", member);
+        open_ = true;
+        size_ = 0;
+        crc_ = 0;
+        return true;
+    }
+
+    void write(std::span<const std::uint8_t> bytes) override {
+        size_ += bytes.size();
+        crc_ = crc16_update(crc_, bytes.data(), bytes.size());
+    }
+
+    void end(const MemberRecord& member) override {
+        if (!open_) fault("end without begin", member);
+        open_ = false;
+        if (member.state != MemberRecord::State::sound) return;
+        BufferSource src(archive_);
+        src.seek(member.offset);
+        const MemberHeader header = read_member_header(src);
+        if (size_ != header.original_size || crc_ != header.crc)
+            fault("sound member with a wrong size or CRC", member);
+    }
+
+private:
+    std::span<const std::uint8_t> archive_;
+    bool open_ = false;
+    std::uint64_t size_ = 0;
+    std::uint16_t crc_ = 0;
+};
+
+void survey(std::span<const std::uint8_t> archive, const Verdict& check) {
+    CheckingSink sink(archive);
+    const Survey survey = survey_buffer(archive, &sink);
+    if (survey.verdict.kind != check.kind || survey.verdict.reason != check.reason) {
+        std::fprintf(stderr, "survey verdict \"%s\", check verdict \"%s\"\n",
+                     survey.verdict.reason.c_str(), check.reason.c_str());
+        std::abort();
+    }
+    std::uint64_t previous = 0;
+    for (std::size_t i = 0; i < survey.members.size(); ++i) {
+        const MemberRecord& m = survey.members[i];
+        if (i > 0 && m.offset <= previous) fault("records out of archive order", m);
+        previous = m.offset;
+        if ((m.state == MemberRecord::State::sound) != m.reason.empty())
+            fault("a reason that does not fit the state", m);
+        if (check.sound() && m.state != MemberRecord::State::sound)
+            fault("a sound archive with a member not sound", m);
+        if (m.state == MemberRecord::State::unreachable && !m.name.empty())
+            fault("an unreachable stretch with a name", m);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      verdict.reason.c_str());
         std::abort();
     }
+    survey({data, size}, verdict);
     decode_directly({data, size});
     return 0;
 }

@@ -264,6 +264,7 @@ MemberHeader read_level_0_or_1(HeaderReader& reader, MemberHeader h) {
     reader.consume(header_size);
     const ExtendedInfo ext = read_extended_headers(reader, first_size, 2, skip_size);
     check_header_crc(reader, ext);
+    h.header_crc = ext.has_crc;
     h.compressed_size = skip_size - ext.length;
     // With 64-bit sizes the skip size holds the low 32 bits of their sum.
     if (ext.has_sizes && ((ext.compressed_size + ext.length) & 0xFFFFFFFFu) != skip_size)
@@ -299,6 +300,7 @@ MemberHeader read_level_2_or_3(HeaderReader& reader, MemberHeader h) {
         throw Damage(damaged_header(h.offset, "header size disagrees with its extended headers"));
     }
     check_header_crc(reader, ext);
+    h.header_crc = ext.has_crc;
     apply_extended(h, ext, "");
     return h;
 }

@@ -17,10 +17,11 @@ struct MemberHeader {
     unsigned level = 0;
     std::uint64_t compressed_size = 0;
     std::uint64_t original_size = 0;
-    std::uint16_t crc = 0;   // CRC-16 of the original data
-    std::uint32_t time = 0;  // levels 0/1: MS-DOS date and time (local); 2/3: Unix time
-    std::uint8_t os_id = 0;  // levels 1-3: the writer's system
-    std::string name;        // folder and file name as stored, folders ending in '/'
+    std::uint16_t crc = 0;    // CRC-16 of the original data
+    std::uint32_t time = 0;   // levels 0/1: MS-DOS date and time (local); 2/3: Unix time
+    std::uint8_t os_id = 0;   // levels 1-3: the writer's system
+    std::string name;         // folder and file name as stored, folders ending in '/'
+    bool header_crc = false;  // levels 1-3: extended header 0x00 held the header's CRC
 };
 
 // True when the five bytes at `id` can be a method id: '-', any three bytes, '-'.

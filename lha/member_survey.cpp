@@ -1,5 +1,5 @@
-// The survey's walk: the check's walk, carried on past damage where the
-// archive still shows where the next member stands.
+// The survey's walk: the check's walk, carried on past damage: behind damaged
+// data where its size can be trusted, else at the next header found.
 #include "lha/member_survey.h"
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "lha/byte_source.h"
 #include "lha/damage.h"
 #include "lha/file_source.h"
+#include "lha/header_search.h"
 #include "lha/member_data.h"
 #include "lha/member_time.h"
 #include "lha/methods.h"
@@ -100,22 +101,37 @@ private:
         const bool sound = record.state == MemberRecord::State::sound;
         members_.push_back(std::move(record));
         if (sound) return true;
-        // The header's check value held, so its compressed size says where the
-        // next member starts, as long as it fits the file.
-        if (!readable() || header.compressed_size > src_.size() - data_start) return false;
-        src_.seek(data_start + header.compressed_size);
-        return true;
+        if (!readable()) return false;
+        // A header whose check value held says where the next member starts,
+        // as long as its data fits the file. Past a size that does not fit (a
+        // cut file), or one no check value covers (a level-2 or 3 header
+        // without header CRC), the next header is looked for.
+        const bool trusted = header.level <= 1 || header.header_crc;
+        if (trusted && header.compressed_size <= src_.size() - data_start) {
+            src_.seek(data_start + header.compressed_size);
+            return true;
+        }
+        return go_to(search_.next_header(data_start));
     }
 
-    // The header at `at` could not be read, for `reason`: the rest of the
-    // archive is one unreachable stretch.
+    // The header at `at` could not be read, for `reason`: the stretch up to
+    // the next header found, or to the end, is unreachable.
     bool recover_after_header(std::uint64_t at, const std::string& reason) {
+        const std::optional<std::uint64_t> found =
+            readable() ? search_.next_header(at + 1) : std::nullopt;
         MemberRecord stretch;
         stretch.state = MemberRecord::State::unreachable;
         stretch.offset = at;
         stretch.reason = reason;
         members_.push_back(std::move(stretch));
-        return false;
+        return go_to(found);
+    }
+
+    // Moves the source to `header` and returns true, or returns false for none.
+    bool go_to(std::optional<std::uint64_t> header) {
+        if (!header) return false;
+        src_.seek(*header);
+        return true;
     }
 
     // False once reading the file failed: nothing behind that point is known.
@@ -137,6 +153,7 @@ private:
     const ArchiveFile* file_;
     MemberDataSink* sink_;
     const ProgressHook& progress_;
+    HeaderSearch search_{src_};
     std::optional<Verdict> verdict_;
     std::vector<MemberRecord> members_;
 };

@@ -138,10 +138,11 @@ bool corpus_present() {
     return std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv");
 }
 
-#define SKIP_WITHOUT_CORPUS()                                                    \
-    if (!corpus_present())                                                       \
-    GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR " (set " \
-                                                                        "KESTROW_CORPUS_DIR)"
+#define SKIP_WITHOUT_CORPUS()                                           \
+    if (!corpus_present())                                              \
+    GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR \
+                    " (set "                                            \
+                    "KESTROW_CORPUS_DIR)"
 
 // Every corpus file, sound or not, read from its file and from memory.
 TEST(MemberSurvey, CorpusFilesGetTheCheckVerdict) {
@@ -219,6 +220,145 @@ TEST(MemberSurvey, CorpusHeaderHitsGetTheCheckVerdict) {
         }
     }
     EXPECT_GT(copies, 0);
+}
+
+// Archives of two and three members to damage: the fixtures, three stored
+// members at every level, and the corpus's sound plain archives.
+std::vector<DamageFixture> archives_to_damage() {
+    std::vector<DamageFixture> list = damage_fixtures();
+    for (unsigned level = 0; level <= 3; ++level) {
+        std::vector<MemberPlan> members(3);
+        for (unsigned i = 0; i < members.size(); ++i) {
+            members[i].level = level;
+            members[i].name = "member" + std::to_string(i + 1) + ".bin";
+            members[i].data = sample_data(300 + 100 * i, i + 1);
+        }
+        list.push_back(
+            {"three stored at level " + std::to_string(level), build_archive(members), false});
+    }
+    if (!corpus_present()) return list;
+    const std::filesystem::path corpus = KESTROW_CORPUS_DIR;
+    for (const ManifestRow& row : read_manifest(corpus)) {
+        if (row.expect != "OK") continue;
+        const Bytes bytes = read_file((corpus / row.file).string());
+        const bool plain =
+            bytes.size() > 7 && bytes[2] == '-' && bytes[6] == '-' && bytes[3] != 'p';
+        if (plain && check_buffer(bytes).sound()) list.push_back({row.file, describe(bytes), true});
+    }
+    return list;
+}
+
+// The members of `survey` at the header offsets in `reference` that are sound.
+std::size_t sound_members(const Survey& survey, const Reference& reference) {
+    std::size_t sound = 0;
+    for (const MemberRecord& m : survey.members)
+        sound += m.state == State::sound && reference.contains(m.offset);
+    return sound;
+}
+
+const MemberRecord* record_at(const Survey& survey, std::uint64_t offset) {
+    for (const MemberRecord& m : survey.members)
+        if (m.offset == offset) return &m;
+    return nullptr;
+}
+
+// One member's data hit: that member is damaged, every other one sound with
+// its own bytes (expect_consistent compares them).
+TEST(MemberSurvey, DataHitLosesOnlyThatMember) {
+    int copies = 0;
+    for (const DamageFixture& f : archives_to_damage()) {
+        const Reference reference = reference_of(f.archive.bytes, f.name);
+        for (std::size_t k = 0; k < f.archive.data.size(); ++k) {
+            const Range data = f.archive.data[k];
+            if (data.size < 4) continue;
+            Bytes copy = f.archive.bytes;
+            copy[data.offset + data.size / 2] ^= 0xFF;
+            // A changed copy position in repeated data can decode the same bytes.
+            if (check_buffer(copy).sound()) continue;
+            const std::string what = f.name + " member " + std::to_string(k + 1) + " data hit";
+            const Survey survey = expect_consistent(copy, reference, what);
+            const MemberRecord* hit = record_at(survey, f.archive.headers[k].offset);
+            ASSERT_NE(hit, nullptr) << what;
+            EXPECT_EQ(hit->state, State::damaged) << what;
+            EXPECT_EQ(survey.verdict.reason, hit->reason) << what;
+            EXPECT_EQ(sound_members(survey, reference), reference.size() - 1) << what;
+            ++copies;
+        }
+    }
+    EXPECT_GT(copies, 20);
+}
+
+// A header after the first hit (as the damage tests hit it): one unreachable
+// stretch from it, and every member behind it found and sound.
+TEST(MemberSurvey, MembersBehindAHitHeaderAreFound) {
+    std::vector<HeaderHit> hits = header_hits();
+    for (HeaderHit& hit : zeroed_header_starts())
+        hits.push_back(std::move(hit));
+    int copies = 0;
+    for (const DamageFixture& f : archives_to_damage()) {
+        const Reference reference = reference_of(f.archive.bytes, f.name);
+        for (std::size_t k = 1; k < f.archive.headers.size(); ++k) {
+            const std::size_t at = f.archive.headers[k].offset;
+            for (const HeaderHit& hit : hits) {
+                Bytes copy = f.archive.bytes;
+                hit.apply(copy, at);
+                const std::string what =
+                    f.name + " header " + std::to_string(k + 1) + " " + hit.what;
+                const Survey survey = expect_consistent(copy, reference, what);
+                const MemberRecord* stretch = record_at(survey, at);
+                ASSERT_NE(stretch, nullptr) << what;
+                EXPECT_EQ(stretch->state, State::unreachable) << what;
+                EXPECT_TRUE(stretch->name.empty()) << what;
+                EXPECT_EQ(stretch->reason, survey.verdict.reason) << what;
+                EXPECT_EQ(sound_members(survey, reference), reference.size() - 1) << what;
+                ++copies;
+            }
+        }
+    }
+    EXPECT_GT(copies, 20);
+}
+
+// A cut inside a member's data: the members before it sound, that one
+// damaged, nothing behind it.
+TEST(MemberSurvey, CutArchiveKeepsTheMembersBeforeTheCut) {
+    int copies = 0;
+    for (const DamageFixture& f : archives_to_damage()) {
+        const Reference reference = reference_of(f.archive.bytes, f.name);
+        for (std::size_t k = 0; k < f.archive.data.size(); ++k) {
+            const Range data = f.archive.data[k];
+            if (data.size < 2) continue;
+            const Bytes copy(
+                f.archive.bytes.begin(),
+                f.archive.bytes.begin() + static_cast<std::ptrdiff_t>(data.offset + data.size / 2));
+            const std::string what = f.name + " cut in member " + std::to_string(k + 1);
+            const Survey survey = expect_consistent(copy, reference, what);
+            ASSERT_EQ(survey.members.size(), k + 1) << what;
+            EXPECT_EQ(survey.members.back().state, State::damaged) << what;
+            EXPECT_TRUE(survey.members.back().reason.starts_with("data ends early")) << what;
+            EXPECT_EQ(sound_members(survey, reference), k) << what;
+            ++copies;
+        }
+    }
+    EXPECT_GT(copies, 20);
+}
+
+// A stored member whose CRC fails: damaged, and its end() says so, after
+// every byte was handed over (to be thrown away by the sink).
+TEST(MemberSurvey, CrcMismatchIsToldToTheSink) {
+    for (const DamageFixture& f : archives_to_damage()) {
+        if (f.compressed) continue;
+        Bytes copy = f.archive.bytes;
+        copy[f.archive.data[0].offset] ^= 0x01;
+        CollectingSink sink;
+        const Survey survey = survey_buffer(copy, &sink);
+        ASSERT_FALSE(survey.members.empty()) << f.name;
+        EXPECT_TRUE(survey.members[0].reason.starts_with("CRC mismatch in")) << f.name;
+        ASSERT_FALSE(sink.received.empty()) << f.name;
+        ASSERT_TRUE(sink.received[0].ended.has_value()) << f.name;
+        EXPECT_EQ(sink.received[0].ended->state, State::damaged) << f.name;
+        EXPECT_EQ(sink.received[0].ended->reason, survey.members[0].reason) << f.name;
+        EXPECT_EQ(sink.received[0].bytes.size(), f.archive.data[0].size) << f.name;
+    }
 }
 
 // The time a header gives, as seconds since 1970 (UTC).
