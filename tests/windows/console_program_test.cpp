@@ -53,7 +53,10 @@ TEST(ConsoleProgram, RedirectedOutputIsUtf8WhateverTheCodePage) {
     ASSERT_GE(lines.size(), 3u) << engine::testing::content_of(out);
     EXPECT_EQ(lines[0], hyo + ": OK");
     EXPECT_EQ(lines[1].substr(0, han.size() + 6), han + ": NG (");
-    EXPECT_NE(lines.back().find("2 checked: 1 OK, 1 NG"), std::string::npos) << lines.back();
+    // The summary in the interface language, Japanese under the tests' wine.
+    EXPECT_NE(lines.back().find("2 \xE4\xBB\xB6\xE6\xA4\x9C\xE6\x9F\xBB: OK 1\xE3\x80\x81NG 1"),
+              std::string::npos)
+        << lines.back();
 }
 
 }  // namespace
