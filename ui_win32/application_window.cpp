@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ui_win32/window_class.h"
+
 namespace kestrow::ui_win32 {
 namespace {
 
@@ -10,24 +12,10 @@ constexpr wchar_t kClassName[] = L"TApplication";
 // once this activation is over.
 constexpr UINT kPassActivation = WM_APP + 1;
 
-void register_window_class(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hIcon = LoadIconW(window_class.hInstance, L"MAINICON");
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.lpszClassName = kClassName;
-        return RegisterClassExW(&window_class);
-    }();
-    if (atom == 0) throw std::runtime_error("cannot register the application window's class");
-}
-
 }  // namespace
 
 ApplicationWindow::ApplicationWindow(const std::wstring& title) {
-    register_window_class(&window_procedure);
+    register_window_class(kClassName, &window_procedure);
     // A caption and a system menu with Minimise, so that the task bar offers
     // them; at the centre of the screen, of no size.
     const int left = GetSystemMetrics(SM_CXSCREEN) / 2;

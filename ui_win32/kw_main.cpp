@@ -13,6 +13,7 @@
 #include "ui_core/version_text.h"
 #include "ui_win32/program_file.h"
 #include "ui_win32/speed_button.h"
+#include "ui_win32/window_class.h"
 #include "ui_win32/window_text.h"
 
 namespace kestrow::ui_win32 {
@@ -30,21 +31,6 @@ constexpr UINT kReportErrors = WM_APP + 3;
 constexpr ControlId kLists[] = {lbList1, lbList2, lbList3};
 constexpr const wchar_t* kPageCaptions[] = {L"ALL", L"OK", L"NG"};
 
-void register_window_class(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hIcon = LoadIconW(window_class.hInstance, L"MAINICON");
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        window_class.lpszClassName = kClassName;
-        return RegisterClassExW(&window_class);
-    }();
-    if (atom == 0) throw std::runtime_error("cannot register the main window's class");
-}
-
 // `caption`: English, shown translated.
 void append_item(HMENU menu, UINT id, const char* caption) {
     AppendMenuW(menu, id == 0 ? MF_SEPARATOR : MF_STRING, id,
@@ -60,7 +46,8 @@ TForm1::TForm1(const FormSetup& setup)
       core_(*this, setup.dialogs,
             {setup.archive_check, setup.executable_path, engine::host_text_rules(), setup.workers,
              &pause_}) {
-    register_window_class(&window_procedure);
+    register_window_class(kClassName, &window_procedure,
+                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     const RECT& place = kForm1Place;
     CreateWindowExW(0, kClassName, platform::widen(ui_core::main_window_caption()).c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top, place.right,
