@@ -1,7 +1,8 @@
 // Every input the fuzzer kept, and every reproducer of a past fault, run
-// through the fuzz target again: under the sanitizer build a memory or
-// undefined-behaviour fault stops the test, and the target itself stops on a
-// verdict whose reason does not fit it. Each input is also checked as a file,
+// through both fuzz targets again, the check's and the salvage's: under the
+// sanitizer build a memory or undefined-behaviour fault stops the test, and a
+// target itself stops on a verdict whose reason does not fit it or on a
+// salvage that writes what it must not. Each input is also checked as a file,
 // which reads through the fixed buffers instead of one window over memory;
 // both ways must give the same verdict.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "lha/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int salvage_fuzzer_one_input(const std::uint8_t* data, std::size_t size);
 
 namespace kestrow::lha {
 namespace {
@@ -46,6 +48,7 @@ void replay_folder(const fs::path& folder) {
         const std::vector<std::uint8_t> bytes = read_bytes(path);
         std::cerr << "replaying " << path.filename().string() << "\n";
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        salvage_fuzzer_one_input(bytes.data(), bytes.size());
 
         const Verdict in_memory = check_buffer(bytes);
         const Verdict from_file = check_file(path.string().c_str());
