@@ -69,8 +69,7 @@ const fs::path& process_folder() {
             if (fs::create_directory(candidate)) return candidate;
         }
     }();
-    static const bool removed_at_exit =
-        std::atexit([] { fs::remove_all(process_folder()); }) == 0;
+    static const bool removed_at_exit = std::atexit([] { fs::remove_all(process_folder()); }) == 0;
     (void)removed_at_exit;
     return folder;
 }
@@ -82,7 +81,8 @@ void expect_entries(const fs::path& folder, const std::set<fs::path>& expected) 
         found.insert(entry.path().filename());
     if (found != expected) {
         std::string names;
-        for (const fs::path& name : found) names += " '" + text_of(name) + "'";
+        for (const fs::path& name : found)
+            names += " '" + text_of(name) + "'";
         fault("unexpected entries in '" + text_of(folder) + "':" + names);
     }
 }
@@ -109,7 +109,8 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
 
 void write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) fault("the input could not be written to '" + text_of(path) + "'");
 }
 
