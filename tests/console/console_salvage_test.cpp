@@ -3,8 +3,10 @@
 // nothing, and the check's own output stays as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/console/console_run.h"
@@ -12,6 +14,8 @@
 #include "salvage/archive_salvage.h"
 #include "tests/engine/temp_tree.h"
 #include "tests/lha/archive_builder.h"
+#include "tests/lha/corpus_manifest.h"
+#include "tests/lha/damage_forms.h"
 
 namespace kestrow::console {
 namespace {
@@ -118,6 +122,71 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ConsoleSalvage,
                                            DamageCase{"lh5_level1.lzh", 2, false, {"text.txt"}},
                                            DamageCase{"lh7_level2.lzh", 1, false, {"binary.dat"}},
                                            DamageCase{"lh6_level0.lzh", 2, false, {"text.txt"}}));
+
+// The corpus's sound archives of three members or more with a header hit that
+// has members behind it, once as a stray write leaves it and once zeroed at
+// its start (which reads like the archive's end): the search finds the
+// members behind it, and they are kept byte for byte with the ones before,
+// as the salvage of the sound archive writes them; nothing of the hit one.
+TEST(ConsoleSalvageCorpus, MembersBehindAHitHeaderAreKept) {
+    if (!fs::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
+        GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
+                        " (set KESTROW_CORPUS_DIR)";
+    std::vector<lha::testing::HeaderHit> hits = {lha::testing::header_hits().back(),
+                                                 lha::testing::zeroed_header_starts().back()};
+    int copies = 0;
+    std::size_t behind = 0;
+    for (const lha::testing::CorpusArchive& a :
+         lha::testing::sound_plain_archives(KESTROW_CORPUS_DIR)) {
+        const std::size_t members = a.layout.headers.size();
+        if (members < 3) continue;
+        TempTree tree;
+        tree.folder("intact");
+        tree.folder("reference");
+        const std::string intact = tree.path("intact/a.lzh");
+        write_bytes(intact, a.layout.bytes);
+        const salvage::ArchiveSalvage reference =
+            salvage::salvage_archive(intact, tree.path("reference"), {});
+        ASSERT_EQ(reference.members.size(), members) << a.file;
+
+        for (std::size_t hit_member = 1; hit_member + 1 < members; ++hit_member) {
+            for (const lha::testing::HeaderHit& hit : hits) {
+                const std::string what =
+                    a.file + " header " + std::to_string(hit_member + 1) + " " + hit.what;
+                SCOPED_TRACE(what);
+                lha::testing::Bytes damaged = a.layout.bytes;
+                hit.apply(damaged, a.layout.headers[hit_member].offset);
+                const std::string name = "copy" + std::to_string(++copies) + ".lzh";
+                write_bytes(tree.path(name), damaged);
+                const std::string folder = "salvage" + std::to_string(copies);
+                tree.folder(folder);
+
+                const Outcome salvaged = run({"--salvage", tree.path(folder), tree.path(name)});
+                EXPECT_EQ(salvaged.status, 1) << salvaged.out << salvaged.err;
+
+                // Every file the sound archive gave but the hit member's, the same bytes.
+                std::vector<std::string> expected;
+                for (std::size_t i = 0; i < members; ++i) {
+                    const salvage::MemberOutcome& m = reference.members[i];
+                    if (i == hit_member || m.kind != salvage::MemberOutcome::Kind::kept) continue;
+                    const std::string relative = native_path(m.written).generic_string();
+                    expected.push_back(relative);
+                    behind += i > hit_member;
+                    EXPECT_EQ(content_of(tree.path(folder + "/" + name) + "/" + m.written),
+                              content_of(reference.folder + "/" + m.written))
+                        << relative;
+                }
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(files_below(tree.path(folder + "/" + name)), expected);
+                const std::string report =
+                    content_of(tree.path(folder + "/" + name + ".salvage.txt"));
+                EXPECT_NE(report.find("lost     (unreadable part)"), std::string::npos) << report;
+            }
+        }
+    }
+    std::cout << copies << " copies, " << behind << " members kept behind the hit header\n";
+    EXPECT_GT(behind, 0u);
+}
 
 TEST(ConsoleSalvageLimits, AMemberOverTheCapIsSkippedAndNothingIsOverwritten) {
     TempTree tree;

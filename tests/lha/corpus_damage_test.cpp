@@ -23,36 +23,13 @@ namespace {
 
 using namespace testing;
 
-struct CorpusArchive {
-    std::string file;
-    Archive layout;
-};
-
-bool is_plain(const Bytes& bytes) {
-    return bytes.size() > 7 && bytes[2] == '-' && bytes[6] == '-' &&
-           std::string(bytes.begin() + 2, bytes.begin() + 7) != "-pms-";
-}
-
-// The corpus files the manifest calls sound that begin with a header (no
-// program stub), with their layout.
-std::vector<CorpusArchive> sound_plain_archives() {
-    const std::filesystem::path corpus = KESTROW_CORPUS_DIR;
-    std::vector<CorpusArchive> archives;
-    for (const ManifestRow& row : read_manifest(corpus)) {
-        if (row.expect != "OK") continue;
-        const Bytes bytes = read_file((corpus / row.file).string());
-        if (is_plain(bytes)) archives.push_back({row.file, describe(bytes)});
-    }
-    return archives;
-}
-
 class CorpusDamage : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(KESTROW_CORPUS_DIR "/MANIFEST.tsv"))
             GTEST_SKIP() << "reference corpus not found at " KESTROW_CORPUS_DIR
                             " (set KESTROW_CORPUS_DIR)";
-        archives_ = sound_plain_archives();
+        archives_ = sound_plain_archives(KESTROW_CORPUS_DIR);
         ASSERT_FALSE(archives_.empty());
     }
 
