@@ -38,13 +38,19 @@ std::size_t ArchiveSalvage::count(MemberOutcome::Kind kind) const {
 }
 
 ArchiveSalvage salvage_archive(const std::string& archive, const std::string& target,
-                               const SalvageLimits& limits) {
+                               const SalvageLimits& limits, const StopRequest& stop) {
     std::string name = file_name(archive);
     if (name.empty() || name == "." || name == "..") name = "archive";
     SalvageFolder folder(target, name);
-    MemberSalvage sink(folder, limits);
-    const lha::Survey survey = lha::survey_file(archive.c_str(), &sink);
-    ArchiveSalvage salvage{archive, folder.path(), {}, sink.outcomes(survey.members)};
+    MemberSalvage sink(folder, limits, stop);
+    ArchiveSalvage salvage{archive, folder.path(), {}, {}};
+    try {
+        const lha::Survey survey = lha::survey_file(archive.c_str(), &sink);
+        salvage.members = sink.outcomes(survey.members);
+    } catch (const SalvageStopped&) {
+        salvage.members = sink.decided();
+        salvage.stopped = true;
+    }
     salvage.report = report_name(folder.path());
     folder.write_report(report_text(salvage));
     return salvage;
@@ -69,6 +75,7 @@ std::string report_text(const ArchiveSalvage& salvage) {
                 break;
         }
     }
+    if (salvage.stopped) text += "stopped  before the next member: the rest was not salvaged\n";
     text += "\n" + std::to_string(salvage.count(MemberOutcome::Kind::kept)) + " kept, " +
             std::to_string(salvage.count(MemberOutcome::Kind::lost)) + " lost, " +
             std::to_string(salvage.count(MemberOutcome::Kind::skipped)) + " skipped\n";
@@ -82,6 +89,7 @@ std::string summary_line(const ArchiveSalvage& salvage) {
                        std::to_string(files) + " members kept in " + salvage.folder;
     const std::size_t skipped = salvage.count(MemberOutcome::Kind::skipped);
     if (skipped > 0) line += " (" + std::to_string(skipped) + " skipped)";
+    if (salvage.stopped) line += " (stopped)";
     return line;
 }
 

@@ -14,6 +14,7 @@ struct ArchiveSalvage {
     std::string folder;   // the salvage folder's path
     std::string report;   // the report file's path
     std::vector<MemberOutcome> members;
+    bool stopped = false;  // a stop was asked for: members holds those decided before it
 
     std::size_t count(MemberOutcome::Kind kind) const;
 };
@@ -22,9 +23,10 @@ struct ArchiveSalvage {
 // TARGET/NAME/, NAME being the archive's file name (numbered when taken), and
 // the report TARGET/NAME.salvage.txt. Throws SalvageError when the folder or
 // the report cannot be made; a member that cannot be written is told in the
-// report.
+// report. `stop` is asked before every member; once it says so, the salvage
+// ends there and its report tells so.
 ArchiveSalvage salvage_archive(const std::string& archive, const std::string& target,
-                               const SalvageLimits& limits);
+                               const SalvageLimits& limits, const StopRequest& stop = {});
 
 // The report's text (UTF-8, a line per member).
 std::string report_text(const ArchiveSalvage& salvage);

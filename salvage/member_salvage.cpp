@@ -33,6 +33,7 @@ void MemberSalvage::skip(const lha::MemberRecord& member, std::string why) {
 bool MemberSalvage::begin(const lha::MemberRecord& member) {
     file_.reset();
     trouble_.clear();
+    if (stop_ && stop_()) throw SalvageStopped{};
     if (member.folder || !member.link_target.empty()) return false;  // told by outcomes()
     if (limits_.member_cap && member.original_size > *limits_.member_cap) {
         skip(member, "its " + bytes_text(member.original_size) + " pass the limit of " +
@@ -89,6 +90,13 @@ void MemberSalvage::end(const lha::MemberRecord& member) {
     }
     file_.reset();
     trouble_.clear();
+}
+
+std::vector<MemberOutcome> MemberSalvage::decided() const {
+    std::vector<MemberOutcome> told;
+    for (const auto& [offset, outcome] : decided_)
+        told.push_back(outcome);
+    return told;
 }
 
 std::vector<MemberOutcome> MemberSalvage::outcomes(const std::vector<lha::MemberRecord>& members) {

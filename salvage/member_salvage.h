@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,13 +30,21 @@ struct MemberOutcome {
     std::string why;      // lost, skipped: the reason
 };
 
+// Asked before every member: true stops the salvage there.
+using StopRequest = std::function<bool()>;
+
+// Thrown by MemberSalvage::begin() when a stop was asked for: the member
+// before it is whole, and nothing of this one has been written.
+struct SalvageStopped {};
+
 class MemberSalvage final : public lha::MemberDataSink {
 public:
-    MemberSalvage(SalvageFolder& folder, SalvageLimits limits) : folder_(folder), limits_(limits) {}
+    MemberSalvage(SalvageFolder& folder, SalvageLimits limits, StopRequest stop = {})
+        : folder_(folder), limits_(limits), stop_(std::move(stop)) {}
 
-    // A member is skipped, before any of its bytes are written, when it is
-    // larger than the cap or than the free space, or when its file cannot be
-    // made. Folder and link entries are left to outcomes().
+    // Throws SalvageStopped when `stop` asks for it. A member is skipped, before any of its bytes
+    // are written, when it is larger than the cap or than the free space, or when its file cannot
+    // be made. Folder and link entries are left to outcomes().
     bool begin(const lha::MemberRecord& member) override;
     // Bytes beyond the header's original size end the member's file.
     void write(std::span<const std::uint8_t> bytes) override;
@@ -47,11 +56,15 @@ public:
     // entry is skipped: no link is ever made.
     std::vector<MemberOutcome> outcomes(const std::vector<lha::MemberRecord>& members);
 
+    // After a stop: the members written or skipped so far, in archive order.
+    std::vector<MemberOutcome> decided() const;
+
 private:
     void skip(const lha::MemberRecord& member, std::string why);
 
     SalvageFolder& folder_;
     SalvageLimits limits_;
+    StopRequest stop_;
     std::unique_ptr<MemberFile> file_;  // the member being written
     std::uint64_t expected_ = 0;        // its original size
     std::uint64_t written_ = 0;

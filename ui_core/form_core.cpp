@@ -7,7 +7,6 @@
 #include "i18n/text.h"
 #include "output/list_files.h"
 #include "platform/escaped.h"
-#include "salvage/archive_salvage.h"
 #include "ui_core/help_file.h"
 #include "ui_core/version_text.h"
 
@@ -54,51 +53,6 @@ private:
     FormControls& controls_;
 };
 
-// What a salvage of several archives came to.
-struct SalvageTally {
-    std::size_t archives = 0;  // salvaged
-    std::size_t kept = 0;      // members kept
-    std::size_t lost = 0;      // members lost or skipped
-    std::size_t failed = 0;    // archives that could not be salvaged
-    std::exception_ptr first_error;
-};
-
-// Salvages `archives` into `folder` under the busy cursor.
-SalvageTally salvage_all(FormControls& controls, const std::vector<std::string>& archives,
-                         const std::string& folder) {
-    SalvageTally tally;
-    controls.set_busy_cursor(true);
-    for (const std::string& archive : archives) {
-        try {
-            const salvage::ArchiveSalvage salvaged = salvage::salvage_archive(archive, folder, {});
-            ++tally.archives;
-            tally.kept += salvaged.count(salvage::MemberOutcome::Kind::kept);
-            tally.lost += salvaged.count(salvage::MemberOutcome::Kind::lost) +
-                          salvaged.count(salvage::MemberOutcome::Kind::skipped);
-        } catch (const salvage::SalvageError&) {
-            ++tally.failed;
-            if (!tally.first_error) tally.first_error = std::current_exception();
-        }
-    }
-    controls.set_busy_cursor(false);
-    return tally;
-}
-
-std::string salvage_message(const SalvageTally& tally) {
-    std::string text = i18n::fill(tr("{kept} file(s) salvaged from {archives} archive(s)"),
-                                  {{"kept", std::to_string(tally.kept)},
-                                   {"archives", std::to_string(tally.archives)}});
-    if (tally.lost > 0) {
-        text += i18n::fill(tr(" ({lost} file(s) could not be salvaged)"),
-                           {{"lost", std::to_string(tally.lost)}});
-    }
-    if (tally.failed > 0) {
-        text += i18n::fill(tr("; {failed} archive(s) could not be salvaged"),
-                           {{"failed", std::to_string(tally.failed)}});
-    }
-    return text;
-}
-
 }  // namespace
 
 // Puts the window back into its idle look when a check leaves btnStartClick,
@@ -138,7 +92,9 @@ FormCore::FormCore(FormControls& controls, FormDialogs& dialogs, const FormSetup
       dialogs_(dialogs),
       executable_path_(setup.executable_path),
       rules_(setup.rules),
-      checker_(recorder_, setup.archive_check, *this, setup.rules, setup.workers, setup.pause) {
+      checker_(recorder_, setup.archive_check, *this, setup.rules, setup.workers, setup.pause),
+      pause_(setup.pause != nullptr ? *setup.pause : poll_pause_),
+      salvage_archive_(setup.salvage_archive) {
     checker_.set_idle_hook([this] { during_check(); });
 }
 
@@ -169,6 +125,11 @@ void FormCore::FormActivate() {
 }
 
 bool FormCore::FormCloseQuery() {
+    if (salvage_run_ != nullptr) {
+        salvage_run_->stop();
+        close_requested_ = true;
+        return false;
+    }
     if (!checking_) return true;
     // The check runs inside btnStartClick further down the stack: stop it,
     // give up the archives being checked at once (their results would be
@@ -180,6 +141,7 @@ bool FormCore::FormCloseQuery() {
 }
 
 void FormCore::WMDropFiles(const std::vector<std::string>& paths) {
+    if (salvage_run_ != nullptr) return;
     FAbort = false;
     for (const std::string& path : paths) {
         if (engine::names_existing_folder(path)) {
@@ -219,6 +181,7 @@ void FormCore::SetControlsEnabled(bool enabled) {
 }
 
 void FormCore::btnStartClick(Sender sender) {
+    if (salvage_run_ != nullptr) return;
     if (checking_) {
         FAbort = true;
         return;
@@ -328,7 +291,41 @@ void FormCore::sbDelBatClick() {
     output::write_delete_file(*chosen, ng_paths);
 }
 
+// Shows the window busy, its settings disabled, while a salvage runs, and
+// idle again when it ends, also when the window's events throw; a close
+// asked for during the salvage happens then.
+class FormCore::SalvagingLook {
+public:
+    SalvagingLook(FormCore& form, SalvageRun& run) : form_(form) {
+        form_.salvage_run_ = &run;
+        form_.SetControlsEnabled(false);
+        form_.controls_.set_busy_cursor(true);
+    }
+    ~SalvagingLook() {
+        form_.salvage_run_ = nullptr;
+        form_.SetControlsEnabled(true);
+        form_.controls_.set_busy_cursor(false);
+    }
+    SalvagingLook(const SalvagingLook&) = delete;
+    SalvagingLook& operator=(const SalvagingLook&) = delete;
+
+private:
+    FormCore& form_;
+};
+
+SalvageTally FormCore::salvage_in_background(std::vector<std::string> archives,
+                                             const std::string& folder) {
+    SalvageRun run(std::move(archives), folder, salvage_archive_);
+    const SalvagingLook look(*this, run);
+    while (!run.ended()) {
+        pause_.wait(run.wake(), engine::kIdleInterval);
+        controls_.handle_events();
+    }
+    return run.tally();
+}
+
 void FormCore::sbSalvageClick() {
+    if (salvage_run_ != nullptr) return;  // clicked again while it runs
     if (checking_) {
         dialogs_.show_message(salvage_during_check_message());
         return;
@@ -338,7 +335,13 @@ void FormCore::sbSalvageClick() {
         dialogs_.choose_directory(salvage_chooser_caption(), salvage_folder_);
     if (!chosen) return;
     salvage_folder_ = *chosen;
-    const SalvageTally tally = salvage_all(controls_, ng_paths, *chosen);
+    const SalvageTally tally = salvage_in_background(ng_paths, *chosen);
+    if (close_requested_) {
+        // Stopped by the close: what was written stays, and the window goes.
+        close_requested_ = false;
+        controls_.close_later();
+        return;
+    }
     dialogs_.show_message(salvage_message(tally));
     if (tally.first_error) std::rethrow_exception(tally.first_error);
 }

@@ -17,6 +17,7 @@
 #include "engine/worker_wake.h"
 #include "ui_core/form_controls.h"
 #include "ui_core/form_dialogs.h"
+#include "ui_core/salvage_run.h"
 #include "ui_core/status_text.h"
 #include "ui_core/window_texts.h"
 
@@ -33,6 +34,7 @@ struct FormSetup {
     engine::TextRules rules;              // the host's
     unsigned workers = 1;                 // threads checking archives
     engine::Pause* pause = nullptr;       // how the window's thread waits for them
+    SalvageArchive salvage_archive{};     // empty: salvage::salvage_archive
 };
 
 class FormCore : private engine::CheckSettings {
@@ -48,6 +50,8 @@ public:
 
     // Whether a check runs (started by btnStartClick, ended when it returns).
     bool checking() const { return checking_; }
+    // Whether a salvage runs (started by sbSalvageClick, ended when it returns).
+    bool salvaging() const { return salvage_run_ != nullptr; }
 
     // Once the controls stand: the start-up values, and the command line's
     // arguments after the program's name (bytes): a folder to check at the
@@ -57,10 +61,12 @@ public:
     void FormActivate();
     // The window is asked to close: true when it may close now. During a check
     // the check is stopped and its running archive checks given up; the window
-    // closes once the check has unwound.
+    // closes once the check has unwound. During a salvage the salvage stops
+    // before its next member, and the window closes once it has.
     bool FormCloseQuery();
 
-    // Start/Stop: starts a check while idle, requests a stop while checking.
+    // Start/Stop: starts a check while idle, requests a stop while checking;
+    // nothing while a salvage runs.
     void btnStartClick(Sender sender);
     void sbDirChoiceClick();
     // File > New: empties the three lists and the status bar's counts with them.
@@ -72,13 +78,15 @@ public:
     void sbDelBatClick();
     // Salvage: after a folder is chosen, writes the sound members of every NG
     // archive into a folder of its own there (with a report beside it) and
-    // tells how many were kept. Not while a check runs. An archive that could
-    // not be salvaged reaches the error box once the others are done.
+    // tells how many were kept. Not while a check runs. The members are
+    // written by a thread of their own while the window handles its events,
+    // busy, its settings disabled. An archive that could not be salvaged
+    // reaches the error box once the others are done.
     void sbSalvageClick();
     void Contents2Click();
     void About1Click();
-    // Checks dropped items in order: a folder through btnStartClick (with the
-    // window as Sender), anything else as a named file; one message at the end.
+    // Nothing while a salvage runs. Checks dropped items in order: a folder through btnStartClick
+    // (with the window as Sender), anything else as a named file; one message at the end.
     void WMDropFiles(const std::vector<std::string>& paths);
 
     // Brings the status bar up to date: after the page shown or the current
@@ -87,6 +95,7 @@ public:
 
 private:
     class IdleLookOnExit;
+    class SalvagingLook;
 
     std::string mask_text() const override;
     bool sub_dirs() const override;
@@ -97,6 +106,10 @@ private:
     void check_named_file(const std::string& path);
     // Between the check's entries and while it waits for its workers.
     void during_check();
+    // Salvages `archives` into `folder` on a thread of its own; the window
+    // handles its events meanwhile.
+    SalvageTally salvage_in_background(std::vector<std::string> archives,
+                                       const std::string& folder);
 
     FormControls& controls_;
     FormDialogs& dialogs_;
@@ -105,6 +118,10 @@ private:
     engine::ResultLists lists_;
     engine::ListRecorder recorder_{lists_};
     engine::Checker checker_;
+    engine::PollPause poll_pause_;
+    engine::Pause& pause_;  // how this thread waits for the salvage
+    SalvageArchive salvage_archive_;
+    SalvageRun* salvage_run_ = nullptr;  // the salvage running, while one runs
 
     bool FAbort = false;
     bool FAutoStart = false;

@@ -188,6 +188,28 @@ TEST(ConsoleSalvageCorpus, MembersBehindAHitHeaderAreKept) {
     EXPECT_GT(behind, 0u);
 }
 
+// A stop asked for during a salvage ends it before the next member: the
+// members before it whole, nothing of the rest, a report that says so.
+TEST(SalvageStop, EndsBeforeTheNextMember) {
+    TempTree tree;
+    tree.folder("salvage");
+    const std::string archive = tree.path("a.lzh");
+    write_bytes(archive, lha::testing::read_file(KESTROW_FIXTURE_DIR "/lh5_level1.lzh"));
+    int asked = 0;
+    const salvage::ArchiveSalvage stopped =
+        salvage::salvage_archive(archive, tree.path("salvage"), {}, [&] { return ++asked > 1; });
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(stopped.stopped);
+    ASSERT_EQ(stopped.members.size(), 1u);
+    EXPECT_EQ(stopped.members[0].kind, salvage::MemberOutcome::Kind::kept);
+    EXPECT_EQ(files_below(tree.path("salvage/a.lzh")), std::vector<std::string>{"text.txt"});
+    EXPECT_EQ(content_of(tree.path("salvage/a.lzh/text.txt")).size(), 2546u);
+    const std::string report = content_of(tree.path("salvage/a.lzh.salvage.txt"));
+    EXPECT_NE(report.find("kept     \"text.txt\""), std::string::npos) << report;
+    EXPECT_NE(report.find("stopped  before the next member"), std::string::npos) << report;
+    EXPECT_EQ(report.find("binary.dat"), std::string::npos) << report;
+}
+
 TEST(ConsoleSalvageLimits, AMemberOverTheCapIsSkippedAndNothingIsOverwritten) {
     TempTree tree;
     tree.folder("salvage");

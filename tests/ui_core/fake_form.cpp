@@ -27,9 +27,10 @@ std::vector<std::string> ScriptedArchiveCheck::paths() const {
     return paths_;
 }
 
-Form::Form(unsigned workers, std::string executable)
+Form::Form(unsigned workers, std::string executable, SalvageArchive salvage_archive)
     : core(controls, dialogs,
-           {archive_check, std::move(executable), engine::host_text_rules(), workers, nullptr}) {
+           {archive_check, std::move(executable), engine::host_text_rules(), workers, nullptr,
+            std::move(salvage_archive)}) {
     dialogs.look = [this] { return controls.look; };
 }
 

@@ -150,7 +150,8 @@ private:
 
 // A FormCore over the fakes, with the host's text rules.
 struct Form {
-    explicit Form(unsigned workers = 2, std::string executable = "/opt/kestrow/kestrow");
+    explicit Form(unsigned workers = 2, std::string executable = "/opt/kestrow/kestrow",
+                  SalvageArchive salvage_archive = {});
 
     ScriptedArchiveCheck archive_check;
     FakeControls controls;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -678,6 +679,110 @@ TEST(Salvage, AFolderThatCannotTakeItReachesTheErrorBoxAfterTheMessage) {
     EXPECT_EQ(form.dialogs.messages,
               Lines{"0 個の書庫から 0 個のﾌｧｲﾙを取り出しました。取り出せなかった書庫 1 個"});
     EXPECT_FALSE(form.controls.look.busy);
+}
+
+// A salvage that stands in for the real one: it records each archive, then
+// holds it until `release` says so (or ten seconds pass) and keeps one member.
+struct HeldSalvage {
+    std::function<bool(const salvage::StopRequest& stop)> release;
+    std::atomic<int> started{0};  // archives begun
+    std::atomic<bool> holding{false};
+    std::mutex mutex;
+    Lines archives;
+
+    SalvageArchive function() {
+        return [this](const std::string& archive, const std::string&,
+                      const salvage::StopRequest& stop) {
+            {
+                const std::lock_guard lock(mutex);
+                archives.push_back(file_name(archive));
+            }
+            ++started;
+            holding = true;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!release(stop) && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            holding = false;
+            salvage::ArchiveSalvage salvaged;
+            salvaged.stopped = stop();
+            if (!salvaged.stopped)
+                salvaged.members.push_back({salvage::MemberOutcome::Kind::kept, "a", "a", {}});
+            return salvaged;
+        };
+    }
+};
+
+// Two NG archives and a folder to salvage them into, chosen in the dialog.
+void two_ng_archives(TempTree& tree, Form& form) {
+    tree.file("in/x-bad.lzh");
+    tree.file("in/y-bad.lzh");
+    tree.folder("out");
+    form.check(tree.path("in"));
+    ASSERT_EQ(form.lines(ListId::Ng).size(), 2u);
+    form.dialogs.messages.clear();  // the check's own
+    form.dialogs.chooser_answer = tree.path("out");
+}
+
+// The archives are salvaged on a thread of their own: the window handles its
+// events while each one is written, busy with its settings disabled, and a
+// click on Start or another Salvage does nothing then.
+TEST(Salvage, TheWindowAnswersWhileItRuns) {
+    TempTree tree;
+    HeldSalvage held;
+    Form form(2, "/opt/kestrow/kestrow", held.function());
+    two_ng_archives(tree, form);
+    // Each archive is held until the window has answered an event during it.
+    std::atomic<int> answered{0};
+    held.release = [&](const salvage::StopRequest&) { return answered >= held.started; };
+    std::vector<Look> looks;
+    form.controls.on_events = [&] {
+        const int started = held.started;
+        if (!held.holding || answered == started) return;
+        looks.push_back(form.controls.look);
+        EXPECT_TRUE(form.core.salvaging());
+        form.core.btnStartClick(Sender::btnStart);
+        form.core.sbSalvageClick();
+        answered = started;
+    };
+    const std::size_t checked = form.archive_check.paths().size();
+    form.core.sbSalvageClick();
+
+    // In the NG list's order.
+    Lines ng_names;
+    for (const std::string& line : form.lines(ListId::Ng)) ng_names.push_back(file_name(line));
+    EXPECT_EQ(held.archives, ng_names);
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[0], (Look{"検査開始", false, true}));
+    EXPECT_EQ(form.archive_check.paths().size(), checked);  // Start did nothing
+    EXPECT_EQ(form.dialogs.chooser_captions.size(), 1u);    // nor did Salvage again
+    EXPECT_EQ(form.dialogs.messages, Lines{"2 個の書庫から 2 個のﾌｧｲﾙを取り出しました"});
+    EXPECT_EQ(form.controls.look, kIdle);
+    EXPECT_FALSE(form.core.salvaging());
+}
+
+// A close asked for during a salvage stops it before the next member or
+// archive; the window closes once it has ended, without a message.
+TEST(Salvage, ACloseStopsItAndClosesTheWindowAfterIt) {
+    TempTree tree;
+    HeldSalvage held;
+    Form form(2, "/opt/kestrow/kestrow", held.function());
+    two_ng_archives(tree, form);
+    held.release = [](const salvage::StopRequest& stop) { return stop(); };
+    bool closed = false;
+    form.controls.on_events = [&] {
+        if (!held.holding || closed) return;
+        closed = true;
+        EXPECT_FALSE(form.core.FormCloseQuery());
+        EXPECT_EQ(form.controls.close_later_calls, 0u);
+    };
+    form.core.sbSalvageClick();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(held.archives, Lines{file_name(form.lines(ListId::Ng).front())});
+    EXPECT_EQ(form.controls.close_later_calls, 1u);
+    EXPECT_TRUE(form.dialogs.messages.empty());
+    EXPECT_EQ(form.controls.look, kIdle);
+    EXPECT_TRUE(form.core.FormCloseQuery());
 }
 
 TEST(Salvage, NotDuringACheck) {
