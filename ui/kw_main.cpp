@@ -56,12 +56,14 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
 }  // namespace
 
 TForm1::TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
-               const std::vector<std::string>& arguments, QWidget* parent, unsigned workers)
+               const std::vector<std::string>& arguments, QWidget* parent, unsigned workers,
+               ui_core::SalvageArchive salvage_archive)
     : QMainWindow(parent),
       dialogs_(dialogs),
       form_dialogs_(dialogs, this),
       core_(*this, form_dialogs_,
-            {archive_check, own_executable_path(), engine::host_text_rules(), workers, &pause_}),
+            {archive_check, own_executable_path(), engine::host_text_rules(), workers, &pause_,
+             std::move(salvage_archive)}),
       all_model_(core_.lists(), ListId::All),
       ok_model_(core_.lists(), ListId::Ok),
       ng_model_(core_.lists(), ListId::Ng) {

@@ -42,10 +42,12 @@ public:
     // processor unless `workers` says otherwise; every dialog through
     // `dialogs`. `arguments` are the command line's after the program's name,
     // as bytes: a folder to check once the window is first activated, or a
-    // file to check at once; then a mask.
+    // file to check at once; then a mask. `salvage_archive` salvages each NG
+    // archive for Salvage... (empty: the salvage of salvage/).
     TForm1(Dialogs& dialogs, engine::ArchiveCheck& archive_check,
            const std::vector<std::string>& arguments = {}, QWidget* parent = nullptr,
-           unsigned workers = engine::default_workers());
+           unsigned workers = engine::default_workers(),
+           ui_core::SalvageArchive salvage_archive = {});
     ~TForm1() override;
 
     // The handlers, as FormCore decides them. btnStartClick shows the end

@@ -3,10 +3,14 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -300,6 +304,54 @@ void ListOutputTest::salvage_asks_for_a_folder_and_writes_a_folder_per_ng_archiv
     // Every NG archive gets its folder and its report, whatever it held.
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
              2 * w.lines("lbList3").size());
+    QVERIFY(fake_dialogs().errors.empty());
+}
+
+// The salvage runs beside the window's thread: the window answers its events
+// (a timer fires, and closes it) while an archive is held, busy with its
+// settings disabled; the close stops the salvage before the next archive and
+// the window closes once it has ended, without a message.
+void ListOutputTest::salvage_leaves_the_window_answering_and_a_close_stops_it() {
+    QTemporaryDir dir;
+    const QString folder = make_tree(dir, kSample);
+    QTemporaryDir out;
+    std::atomic<int> salvaged{0};
+    std::atomic<bool> holding{false};
+    Window w([&](const std::string&, const std::string&, const salvage::StopRequest& stop) {
+        ++salvaged;
+        holding = true;
+        QDeadlineTimer limit(10000);
+        while (!stop() && !limit.hasExpired())
+            QThread::msleep(1);
+        holding = false;
+        salvage::ArchiveSalvage held;
+        held.stopped = stop();
+        return held;
+    });
+    w.form.show();
+    w.check(folder);
+    QVERIFY(w.lines("lbList3").size() >= 2);
+    const std::size_t messages = fake_dialogs().messages.size();
+    fake_dialogs().chooser_answer = out.path();
+
+    bool answered = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!holding || answered) return;
+        answered = true;
+        QVERIFY(!w.get<QLineEdit>("edtDir")->isEnabled());
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        w.form.close();
+    });
+    timer.start(1);
+    QTest::mouseClick(w.get<QToolButton>("sbSalvage"), Qt::LeftButton);
+    timer.stop();
+
+    QVERIFY(answered);
+    QCOMPARE(salvaged.load(), 1);
+    QCOMPARE(fake_dialogs().messages.size(), messages);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), 10000);
+    QVERIFY(w.get<QLineEdit>("edtDir")->isEnabled());
     QVERIFY(fake_dialogs().errors.empty());
 }
 

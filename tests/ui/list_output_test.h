@@ -18,6 +18,7 @@ private slots:
     void delete_batch_failures_show_their_text_and_keep_the_ng_list();
     void delete_batch_during_a_check_writes_the_lines_present_and_the_check_goes_on();
     void salvage_asks_for_a_folder_and_writes_a_folder_per_ng_archive();
+    void salvage_leaves_the_window_answering_and_a_close_stops_it();
 };
 
 }  // namespace kestrow::ui::test

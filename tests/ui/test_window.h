@@ -33,6 +33,9 @@ struct Window {
     // Started with these command-line arguments.
     explicit Window(const std::vector<std::string>& arguments)
         : form(fake_dialogs(), archive_check, arguments) {}
+    // Salvaging with `salvage_archive`.
+    explicit Window(ui_core::SalvageArchive salvage_archive)
+        : form(fake_dialogs(), archive_check, {}, nullptr, 3, std::move(salvage_archive)) {}
 
     ScriptedArchiveCheck archive_check;
     TForm1 form;
