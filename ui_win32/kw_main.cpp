@@ -45,7 +45,7 @@ TForm1::TForm1(const FormSetup& setup)
       application_(application_title(platform::widen(setup.executable_path))),
       core_(*this, setup.dialogs,
             {setup.archive_check, setup.executable_path, engine::host_text_rules(), setup.workers,
-             &pause_}) {
+             &pause_, setup.salvage_archive}) {
     register_window_class(kClassName, &window_procedure,
                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     const RECT& place = kForm1Place;

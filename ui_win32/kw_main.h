@@ -39,6 +39,8 @@ struct FormSetup {
     unsigned workers = 1;         // threads checking archives
     // Called once the window is gone (the program ends its message loop).
     std::function<void()> destroyed;
+    // Salvages each NG archive for Salvage... (empty: the salvage of salvage/).
+    ui_core::SalvageArchive salvage_archive{};
 };
 
 class TForm1 final : private ui_core::FormControls {

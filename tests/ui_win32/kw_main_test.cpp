@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "platform/wide_text.h"
 #include "tests/engine/temp_tree.h"
@@ -274,6 +275,42 @@ TEST(StartButton, ClosingDuringTheCheckStopsItAndClosesWithoutAMessage) {
     window.click(btnStart);
     EXPECT_TRUE(handle_messages_until([&] { return window.destroyed; }));
     EXPECT_TRUE(window.dialogs.messages.empty());
+}
+
+// The salvage runs beside the window's thread: a message sent to the window
+// from inside it is answered, and
+// when that message is a close, the salvage stops and the window goes
+// without a message.
+TEST(SalvageButton, TheWindowAnswersDuringASalvageAndAClosingStopsIt) {
+    ArchiveTree archives;
+    archives.tree.file("more-bad.lzh");
+    HWND form = nullptr;
+    std::atomic<int> salvaged{0};
+    std::atomic<bool> answered{false};
+    TestWindow window("Z:\\nowhere\\kestrow.exe", [&](const std::string&, const std::string&,
+                                                      const salvage::StopRequest& stop) {
+        ++salvaged;
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(form, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop() && std::chrono::steady_clock::now() < limit)
+            Sleep(1);
+        salvage::ArchiveSalvage held;
+        held.stopped = stop();
+        return held;
+    });
+    form = window.form.handle();
+    window.form.FormCreate({});
+    window.check(archives.tree.root());
+    ASSERT_EQ(window.form.lists().size(ListId::Ng), 2u);
+    window.dialogs.messages.clear();
+    window.dialogs.chooser_answer = archives.tree.root();
+    window.click(sbSalvage);
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(salvaged.load(), 1);
+    EXPECT_TRUE(window.dialogs.messages.empty());
+    EXPECT_TRUE(handle_messages_until([&] { return window.destroyed; }));
 }
 
 TEST_F(CheckedWindow, NewEmptiesTheListsAndKeepsThePage) {

@@ -8,9 +8,9 @@
 
 namespace kestrow::ui_win32::testing {
 
-TestWindow::TestWindow(std::string executable)
-    : form({dialogs, errors, archive_check, std::move(executable), 2,
-            [this] { destroyed = true; }}) {
+TestWindow::TestWindow(std::string executable, ui_core::SalvageArchive salvage_archive)
+    : form({dialogs, errors, archive_check, std::move(executable), 2, [this] { destroyed = true; },
+            std::move(salvage_archive)}) {
     dialogs.look = [this] { return look(); };
 }
 

@@ -23,7 +23,8 @@ public:
 };
 
 struct TestWindow {
-    explicit TestWindow(std::string executable = "Z:\\nowhere\\kestrow.exe");
+    explicit TestWindow(std::string executable = "Z:\\nowhere\\kestrow.exe",
+                        ui_core::SalvageArchive salvage_archive = {});
 
     ui_core::testing::ScriptedArchiveCheck archive_check;
     ui_core::testing::FakeDialogs dialogs;
