@@ -278,9 +278,8 @@ TEST(StartButton, ClosingDuringTheCheckStopsItAndClosesWithoutAMessage) {
 }
 
 // The salvage runs beside the window's thread: a message sent to the window
-// from inside it is answered, and
-// when that message is a close, the salvage stops and the window goes
-// without a message.
+// from inside it is answered, and when that message is a close, the salvage
+// stops and the window goes without a message.
 TEST(SalvageButton, TheWindowAnswersDuringASalvageAndAClosingStopsIt) {
     ArchiveTree archives;
     archives.tree.file("more-bad.lzh");
