@@ -15,6 +15,7 @@ namespace kestrow::console {
 using engine::Verdict;
 using i18n::fill;
 using i18n::tr;
+using i18n::trc;
 
 namespace {
 
@@ -152,10 +153,11 @@ void ConsoleReport::show_progress(double seconds, const ListProgress& list) {
     const auto add = [&](const std::string& more) {
         if (text.size() + more.size() + 20 <= width_) text += more;
     };
+    const std::string comma = trc("between the parts of the progress line", ", ");
     if (const std::string listed = list_progress_text(list, seconds); !listed.empty())
-        add(", " + listed);
+        add(comma + listed);
     if (seconds > 0)
-        add(", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
+        add(comma + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
     if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);
