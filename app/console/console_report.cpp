@@ -16,6 +16,7 @@ using engine::Verdict;
 using i18n::fill;
 using i18n::tr;
 using i18n::trc;
+using i18n::trn;
 
 namespace {
 
@@ -43,9 +44,9 @@ std::string rates(std::size_t files, std::uint64_t bytes, double seconds) {
     return fill(tr("{files} files/s, {mib} MiB/s"), {{"files", file_rate}, {"mib", byte_rate}});
 }
 
-// `one` or `many` with the count filled in.
-std::string counted(std::size_t count, const std::string& one, const std::string& many) {
-    return fill(count == 1 ? one : many, {{"count", std::to_string(count)}});
+// `text`, the translation chosen for `count`, with the count filled in.
+std::string counted(std::size_t count, const std::string& text) {
+    return fill(text, {{"count", std::to_string(count)}});
 }
 
 }  // namespace
@@ -200,12 +201,14 @@ std::string ConsoleReport::summary(double seconds, bool interrupted) const {
                              {"not_found", std::to_string(counts_.not_found)}});
     if (interrupted) text = fill(tr("interrupted: {summary}"), {{"summary", text}});
     if (counts_.unreadable_folders > 0) {
-        text += counted(counts_.unreadable_folders, tr(", {count} folder could not be read"),
-                        tr(", {count} folders could not be read"));
+        text += counted(counts_.unreadable_folders,
+                        trn(", {count} folder could not be read",
+                            ", {count} folders could not be read", counts_.unreadable_folders));
     }
     if (counts_.unreadable_archives > 0) {
-        text += counted(counts_.unreadable_archives, tr(", {count} archive could not be opened"),
-                        tr(", {count} archives could not be opened"));
+        text += counted(counts_.unreadable_archives,
+                        trn(", {count} archive could not be opened",
+                            ", {count} archives could not be opened", counts_.unreadable_archives));
     }
     return text + " (" + time + ")";
 }
