@@ -103,7 +103,8 @@ TEST(MoCatalogueTest, FindsTheFormForACount) {
          "{count} folder\0{count} foldery\0"s},                                  // one form empty
         {"{count} item\0{count} items"s, "{count} element\0{count} elementy"s},  // one form short
     };
-    const std::optional<MoCatalogue> catalogue = MoCatalogue::read(mo_bytes(entries, false));
+    const std::vector<unsigned char> bytes = mo_bytes(entries, false);
+    const std::optional<MoCatalogue> catalogue = MoCatalogue::read(bytes);
     ASSERT_TRUE(catalogue);
     const std::pair<unsigned long, const char*> files[] = {
         {1, "{count} plik"},   {2, "{count} pliki"},    {4, "{count} pliki"},
@@ -130,7 +131,8 @@ TEST(MoCatalogueTest, TakesEnglishPluralsWithoutARule) {
             {"", "Language: de\n" + header},
             {"{count} file\0{count} files"s, "{count} Datei\0{count} Dateien"s},
         };
-        const std::optional<MoCatalogue> catalogue = MoCatalogue::read(mo_bytes(entries, true));
+        const std::vector<unsigned char> bytes = mo_bytes(entries, true);
+        const std::optional<MoCatalogue> catalogue = MoCatalogue::read(bytes);
         ASSERT_TRUE(catalogue);
         EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 1), "{count} Datei");
         EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 0), "{count} Dateien");
