@@ -16,7 +16,7 @@ void for_each_result(const std::string& file, bool missing_ok,
     // A last line without its line end was torn by a run that ended in the middle of it.
     LineReader lines(input, '\n', false);
     // One line, its fields and its result, their memory used again line after line.
-    std::string line;
+    std::string_view line;
     output::JsonFields fields;
     engine::CheckResult result;
     while (lines.next(line)) {
