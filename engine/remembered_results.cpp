@@ -45,9 +45,13 @@ void RememberedResults::reserve(std::size_t records) {
     if (slots_for(used_ + records) > slots_.size()) rehash(slots_for(used_ + records));
 }
 
-std::size_t RememberedResults::index_of(std::uint64_t hash) const {
+std::size_t RememberedResults::start_of(std::uint64_t hash) const {
     // The hash's top half scaled to the table: any table size spreads evenly.
-    std::size_t at = static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+    return static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+}
+
+std::size_t RememberedResults::index_of(std::uint64_t hash) const {
+    std::size_t at = start_of(hash);
     while (slots_[at].hash != 0 && slots_[at].hash != hash) {
         if (++at == slots_.size()) at = 0;
     }
@@ -83,6 +87,11 @@ void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdi
     }
     if (size != kForgotten) ++remembered_;
     slot = {hash, size, stamp.modified_ns};
+}
+
+void RememberedResults::prefetch(std::string_view path) const {
+    if (slots_.empty()) return;
+    __builtin_prefetch(&slots_[start_of(key_of(path))]);
 }
 
 std::optional<Recalled> RememberedResults::recall(std::string_view path,

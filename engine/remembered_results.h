@@ -30,6 +30,7 @@ public:
              std::string_view reason = {});
 
     std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const override;
+    void prefetch(std::string_view path) const override;
 
     // The paths remembered.
     std::size_t size() const { return remembered_; }
@@ -46,6 +47,8 @@ private:
     static constexpr std::uint64_t kNg = std::uint64_t{1} << 63;
     static constexpr std::uint64_t kForgotten = ~std::uint64_t{0};
 
+    // Where the search for `hash` starts.
+    std::size_t start_of(std::uint64_t hash) const;
     // The slot of `hash` (never 0), or the empty slot where it would go.
     std::size_t index_of(std::uint64_t hash) const;
     // Moves every path into a table of `slots` slots.

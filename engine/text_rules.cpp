@@ -87,10 +87,29 @@ std::string absolute(const std::string& path, std::string_view current, const Te
     return std::string(current) + sep + path;
 }
 
+// Whether folding leaves the POSIX `path` as it is: absolute, without a
+// repeated separator and without a "." or ".." component. Most paths are
+// such, and are told so in one pass without a copy.
+bool already_folded(std::string_view path, const TextRules& rules) {
+    if (rules.style != PathStyle::Posix || !path.starts_with('/')) return false;
+    std::size_t part = 0;  // where the current component starts
+    for (std::size_t pos = 1; pos <= path.size();) {
+        if (pos == path.size() || path[pos] == '/') {
+            const std::string_view name = path.substr(part + 1, pos - part - 1);
+            if ((name.empty() && pos != path.size()) || name == "." || name == "..") return false;
+            part = pos++;
+        } else {
+            pos += char_length(path, pos, rules);
+        }
+    }
+    return true;
+}
+
 // The path joined to the current folder with its components folded; ".."
 // climbs only when `fold_parents` says so, and never above the root.
 std::string folded(std::string_view path, std::string_view current_folder, const TextRules& rules,
                    bool fold_parents) {
+    if (already_folded(path, rules)) return std::string(path);
     const char sep = separator(rules.style);
     const std::string native = with_native_separators(path, rules);
     const std::string whole =

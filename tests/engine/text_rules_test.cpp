@@ -165,10 +165,23 @@ TEST(FullPath, PosixStyle) {
         {"/", "/"},
         {"a\\b", "/home/u/a\\b"},
         {"*.lzh", "/home/u/*.lzh"},
+        // Absolute paths, most of them already full.
+        {"/srv/a/b.lzh", "/srv/a/b.lzh"},
+        {"/srv/a/", "/srv/a/"},
+        {"/srv/.a/..b/c.", "/srv/.a/..b/c."},
+        {"//srv/a", "/srv/a"},
+        {"/srv/a//", "/srv/a/"},
+        {"/srv/a/.", "/srv/a"},
+        {"/srv/./a", "/srv/a"},
+        {"/srv/a/..", "/srv"},
+        {"/..", "/"},
     };
     for (const FullPathCase& c : cases) {
         EXPECT_EQ(full_path(c.path, "/home/u", kPosixSingle), c.full) << c.path;
     }
+    // A lead byte takes the byte after it along, a separator too.
+    EXPECT_EQ(full_path("/\x95/./x", "/home/u", kPosixSjis), "/\x95/./x");
+    EXPECT_EQ(full_path("/\x95/./x", "/home/u", kPosixSingle), "/\x95/x");
 }
 
 // What a delete command names: ".." is folded only where the system itself
