@@ -129,6 +129,12 @@ void Checker::finish() {
 }
 
 void Checker::hand_out(CheckJob job) {
+    // A job that needs no check (a verdict recalled, a path not found), with
+    // none before it, is told at once: it would be the next out of the queue.
+    if (!job.to_check && queue_.size() == 0) {
+        tell(job);
+        return;
+    }
     queue_.push(std::move(job));
     tell_until(look_ahead_);
 }

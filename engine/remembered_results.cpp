@@ -76,14 +76,14 @@ void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdi
         ++used_;
     } else if (slot.size != kForgotten) {
         --remembered_;
+        // Only a path that was ng has a reason to forget.
+        if ((slot.size & kNg) != 0) reasons_.erase(hash);
     }
     std::uint64_t size = kForgotten;
     if (verdict == Verdict::ok) size = stamp.size & ~kNg;
     if (verdict == Verdict::ng) {
         size = (stamp.size & ~kNg) | kNg;
         reasons_[hash] = reason;
-    } else {
-        reasons_.erase(hash);
     }
     if (size != kForgotten) ++remembered_;
     slot = {hash, size, stamp.modified_ns};

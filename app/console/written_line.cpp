@@ -11,6 +11,10 @@ using engine::Verdict;
 
 namespace {
 
+bool in_number(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
 // Walks a line from left to right; every step says whether it found what it
 // was asked for, and leaves the line where it was when it did not.
 class WrittenLine {
@@ -52,8 +56,7 @@ public:
     // The characters of a number as the general reading gathers them.
     std::string_view number() {
         std::size_t length = 0;
-        while (length < rest_.size() &&
-               std::string_view("+-0123456789.eE").find(rest_[length]) != std::string_view::npos)
+        while (length < rest_.size() && in_number(rest_[length]))
             ++length;
         const std::string_view digits = rest_.substr(0, length);
         rest_.remove_prefix(length);

@@ -81,6 +81,16 @@ TEST(FilterAdmits, ComparesExtensionsByteForByte) {
                 << c.filter << " / " << c.name;
         }
     }
+    // A second byte in the a-z range is no letter of its own: it is not upper-cased.
+    const AdmitCase two_byte[] = {
+        {".\x82\x61", "x.\x82\x61", true},
+        {".\x82\x41", "x.\x82\x61", false},
+        {".\x82\x41", "x.\x82\x41", true},
+        {".LZH", "\x82.lzh", false},  // the period goes with the lead byte
+    };
+    for (const AdmitCase& c : two_byte)
+        EXPECT_EQ(filter_admits(c.filter, c.name, kWindowsSjis), c.admitted) << c.name;
+    EXPECT_TRUE(filter_admits(".\x82\x41", "x.\x82\x61", kWindowsSingle));
 }
 
 struct FolderCase {
