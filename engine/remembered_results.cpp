@@ -1,5 +1,7 @@
 #include "engine/remembered_results.h"
 
+#include <algorithm>
+
 namespace kestrow::engine {
 
 namespace {
@@ -68,9 +70,28 @@ void RememberedResults::rehash(std::size_t slots) {
 
 void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdict verdict,
                             std::string_view reason) {
+    add_key(key_of(path), stamp, verdict, reason);
+}
+
+void RememberedResults::add_all(std::span<const Record> records) {
+    constexpr std::size_t kAhead = 16;
+    std::uint64_t keys[kAhead];
+    while (!records.empty()) {
+        const std::span<const Record> some = records.first(std::min(kAhead, records.size()));
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            keys[i] = key_of(some[i].path);
+            if (!slots_.empty()) __builtin_prefetch(&slots_[start_of(keys[i])], 1);
+        }
+        for (std::size_t i = 0; i < some.size(); ++i)
+            add_key(keys[i], some[i].stamp, some[i].verdict, some[i].reason);
+        records = records.subspan(some.size());
+    }
+}
+
+void RememberedResults::add_key(std::uint64_t hash, const FileStamp& stamp, Verdict verdict,
+                                std::string_view reason) {
     // Beyond what was reserved the table doubles.
     if (slots_for(used_ + 1) > slots_.size()) rehash(2 * slots_for(used_ + 1));
-    const std::uint64_t hash = key_of(path);
     Slot& slot = slots_[index_of(hash)];
     if (slot.hash == 0) {
         ++used_;

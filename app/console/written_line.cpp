@@ -1,6 +1,7 @@
 #include "app/console/written_line.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "output/utc_time.h"
 #include "platform/utf8.h"
@@ -30,19 +31,23 @@ public:
     // A string without escapes or control bytes, valid UTF-8, after its
     // opening quotation mark: its text, without the closing mark.
     bool plain_string(std::string_view& out) {
+        const void* end = std::memchr(rest_.data(), '"', rest_.size());
+        if (end == nullptr) return false;
+        const std::string_view text(rest_.data(),
+                                    static_cast<std::size_t>(static_cast<const char*>(end) -
+                                                             rest_.data()));
+        // Without a branch per byte, so that the compiler takes many bytes a step.
+        bool escape_or_control = false;
         bool ascii = true;
-        for (std::size_t at = 0; at < rest_.size(); ++at) {
-            const auto byte = static_cast<unsigned char>(rest_[at]);
-            if (byte == '"') {
-                out = rest_.substr(0, at);
-                if (!ascii && !platform::is_utf8(out)) return false;
-                rest_.remove_prefix(at + 1);
-                return true;
-            }
-            if (byte == '\\' || byte < 0x20) return false;
-            ascii = ascii && byte < 0x80;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            escape_or_control |= byte == '\\' || byte < 0x20;
+            ascii &= byte < 0x80;
         }
-        return false;
+        if (escape_or_control || (!ascii && !platform::is_utf8(text))) return false;
+        out = text;
+        rest_.remove_prefix(text.size() + 1);
+        return true;
     }
 
     // `,"name":"` and the string after it, when the line goes on with them.
