@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/large_table.h"
+
 namespace kestrow::engine {
 
 namespace {
@@ -61,7 +63,11 @@ std::size_t RememberedResults::index_of(std::uint64_t hash) const {
 }
 
 void RememberedResults::rehash(std::size_t slots) {
-    std::vector<Slot> previous(slots, Slot{0, 0, 0});
+    // Advised before its first touch, which is when its pages are given.
+    std::vector<Slot> previous;
+    previous.reserve(slots);
+    advise_large_table(previous.data(), slots * sizeof(Slot));
+    previous.resize(slots, Slot{0, 0, 0});
     previous.swap(slots_);
     for (const Slot& slot : previous) {
         if (slot.hash != 0) slots_[index_of(slot.hash)] = slot;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <span>
-#include <utility>
 #include <stdexcept>
 
 #include "app/console/input_file.h"
@@ -40,24 +39,23 @@ void remember_journals(const std::vector<std::string>& files,
     // The results are added some at a time, so that their places in the
     // table are fetched together; the results keep their memory for the next.
     constexpr std::size_t kBatch = 16;
-    std::array<engine::CheckResult, kBatch> batch;
+    std::array<std::string, kBatch> paths;
+    std::array<std::string, kBatch> reasons;
     std::array<engine::RememberedResults::Record, kBatch> records;
     std::size_t held = 0;
     const auto add_held = [&] {
-        for (std::size_t i = 0; i < held; ++i) {
-            const engine::CheckResult& result = batch[i];
-            // Only a verdict on an archive whose stamp was known can be recalled.
-            records[i] = {result.path, result.stamp.value_or(engine::FileStamp{}),
-                          result.stamp ? result.verdict : engine::Verdict::unreadable,
-                          result.reason};
-        }
         remembered.add_all(std::span(records).first(held));
         held = 0;
     };
     for (const std::string& file : files) {
         for_each_result(file, true, [&](engine::CheckResult& result) {
-            std::swap(batch[held++], result);
-            if (held == kBatch) add_held();
+            paths[held].assign(result.path);
+            reasons[held].assign(result.reason);
+            // Only a verdict on an archive whose stamp was known can be recalled.
+            records[held] = {paths[held], result.stamp.value_or(engine::FileStamp{}),
+                             result.stamp ? result.verdict : engine::Verdict::unreadable,
+                             reasons[held]};
+            if (++held == kBatch) add_held();
         });
     }
     add_held();

@@ -37,14 +37,15 @@ public:
                                     static_cast<std::size_t>(static_cast<const char*>(end) -
                                                              rest_.data()));
         // Without a branch per byte, so that the compiler takes many bytes a step.
-        bool escape_or_control = false;
-        bool ascii = true;
+        unsigned escape_or_control = 0;
+        unsigned all_bits = 0;
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            escape_or_control |= byte == '\\' || byte < 0x20;
-            ascii &= byte < 0x80;
+            escape_or_control |= static_cast<unsigned>(byte == '\\') | (byte < 0x20 ? 1u : 0u);
+            all_bits |= byte;
         }
-        if (escape_or_control || (!ascii && !platform::is_utf8(text))) return false;
+        const bool ascii = (all_bits & 0x80) == 0;
+        if (escape_or_control != 0 || (!ascii && !platform::is_utf8(text))) return false;
         out = text;
         rest_.remove_prefix(text.size() + 1);
         return true;
