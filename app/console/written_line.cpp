@@ -33,9 +33,8 @@ public:
     bool plain_string(std::string_view& out) {
         const void* end = std::memchr(rest_.data(), '"', rest_.size());
         if (end == nullptr) return false;
-        const std::string_view text(rest_.data(),
-                                    static_cast<std::size_t>(static_cast<const char*>(end) -
-                                                             rest_.data()));
+        const std::string_view text(
+            rest_.data(), static_cast<std::size_t>(static_cast<const char*>(end) - rest_.data()));
         // Without a branch per byte, so that the compiler takes many bytes a step.
         unsigned escape_or_control = 0;
         unsigned all_bits = 0;
@@ -129,7 +128,7 @@ bool read_written_line(std::string_view text, engine::CheckResult& result) {
     result.path.assign(path);
     result.reason.assign(has_reason ? reason : std::string_view());
     result.absolute.assign(has_absolute && result.verdict == Verdict::ng ? absolute
-                                                                          : std::string_view());
+                                                                         : std::string_view());
     result.trouble = folder ? engine::Trouble::Kind::Folder : engine::Trouble::Kind::Archive;
     result.stamp = stamp;
     result.seconds = seconds;

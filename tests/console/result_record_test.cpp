@@ -84,7 +84,6 @@ TEST(ResultRecord, EveryResultComesBackFromItsLine) {
     EXPECT_FALSE(parse_result_line(R"({"path":"a","verdict":"ok","size":1,"mtime":"x"})"));
 }
 
-
 // The quick reading of the lines result_line writes, against the general
 // reading of the same lines: whatever it takes, it reads as the general one
 // does; what it leaves, the general reading decides.

@@ -54,7 +54,7 @@ TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
     // Sized for its records first, and grown as they come, added one by one
     // and all at once: the same answers.
     for (const auto& [reserved, all_at_once] : {std::pair{true, false}, std::pair{false, false},
-                                               std::pair{true, true}, std::pair{false, true}}) {
+                                                std::pair{true, true}, std::pair{false, true}}) {
         SCOPED_TRACE(reserved ? "reserved" : "grown");
         SCOPED_TRACE(all_at_once ? "all at once" : "one by one");
         RememberedResults remembered;
