@@ -52,12 +52,27 @@ public:
     }
 };
 
+// User + system seconds of the calling thread.
+double thread_processor_seconds() {
+    FILETIME created{}, ended{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    auto ticks = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 1e7;
+}
+
 // The longest time between two messages the window thread took from its
-// queue; a timer keeps a message waiting every 10 ms.
+// queue; a timer keeps a message waiting every 10 ms. The thread's processor
+// time in that gap tells its own work from its waiting for a processor (wine
+// counts it in steps of 10 ms).
 struct MessageGaps {
     Clock::time_point last = Clock::now();
+    double last_processor = thread_processor_seconds();
     Clock::duration longest{};
     Clock::time_point longest_ended{};
+    double longest_processor = 0;  // seconds the thread ran in the longest gap
 };
 MessageGaps* gaps = nullptr;  // the window thread's, while a check is timed
 
@@ -67,8 +82,10 @@ LRESULT CALLBACK on_message_taken(int code, WPARAM wparam, LPARAM lparam) {
         if (now - gaps->last > gaps->longest) {
             gaps->longest = now - gaps->last;
             gaps->longest_ended = now;
+            gaps->longest_processor = thread_processor_seconds() - gaps->last_processor;
         }
         gaps->last = now;
+        gaps->last_processor = thread_processor_seconds();
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -80,21 +97,11 @@ double seconds(Clock::duration duration) {
 struct WindowRun {
     double seconds;
     double longest_gap_ms;
-    double longest_gap_ended;  // seconds after the check started
-    double thread_seconds;     // processor time of the window's thread
+    double longest_gap_ended;   // seconds after the check started
+    double longest_gap_ran_ms;  // the window thread's processor time in it
+    double thread_seconds;      // processor time of the window's thread
     std::size_t lines;
 };
-
-// User + system seconds of the calling thread.
-double thread_processor_seconds() {
-    FILETIME created{}, ended{}, kernel{}, user{};
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    auto ticks = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                                   time.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) / 1e7;
-}
 
 WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check) {
     NoDialogs dialogs;
@@ -112,14 +119,18 @@ WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check) {
     const double thread_before = thread_processor_seconds();
     const Clock::time_point start = Clock::now();
     measured.last = start;
+    measured.last_processor = thread_processor_seconds();
     SendMessageW(form.control(ui_win32::btnStart), BM_CLICK, 0, 0);
     const Clock::duration took = Clock::now() - start;
     const double thread_seconds = thread_processor_seconds() - thread_before;
     KillTimer(nullptr, timer);
     UnhookWindowsHookEx(hook);
     gaps = nullptr;
-    return {seconds(took), seconds(measured.longest) * 1000,
-            seconds(measured.longest_ended - start), thread_seconds,
+    return {seconds(took),
+            seconds(measured.longest) * 1000,
+            seconds(measured.longest_ended - start),
+            measured.longest_processor * 1000,
+            thread_seconds,
             form.lists().size(engine::ListId::All)};
 }
 
@@ -221,9 +232,10 @@ int main(int argc, char** argv) {
         console_best = std::min(console_best, console_seconds);
         std::printf(
             "run %d: window %.2f s (longest without a message %.1f ms, ended %.2f s after the "
-            "start; the window thread's processor time %.3f s), console -j1 %.2f s\n",
+            "start, the window thread ran %.0f ms of it; the window thread's processor time "
+            "%.3f s), console -j1 %.2f s\n",
             run + 1, window.seconds, window.longest_gap_ms, window.longest_gap_ended,
-            window.thread_seconds, console_seconds);
+            window.longest_gap_ran_ms, window.thread_seconds, console_seconds);
     }
     std::printf(
         "%zu archives, best of %d: window (%u workers) %.2f s, kestrow-check.exe -j1 %.2f s: "

@@ -22,7 +22,10 @@ void FileSource::fill(std::size_t n) {
     std::memmove(buffer_.get(), cur_, kept);
     window_ = cur_ = buffer_.get();
     end_ = cur_ + kept;
-    const std::size_t most = sought_ ? std::max(n, kReadAfterSeek) : buffer_size_;
+    std::size_t most = sought_ ? std::max(n, kReadAfterSeek) : buffer_size_;
+    if (next_read_ < stop_)
+        most = static_cast<std::size_t>(
+            std::min<std::uint64_t>(most, std::max<std::uint64_t>(n, kept + (stop_ - next_read_))));
     sought_ = false;
     while (static_cast<std::size_t>(end_ - cur_) < n && read_error_.empty()) {
         std::uint8_t* free_space = buffer_.get() + (end_ - window_);
@@ -43,6 +46,12 @@ void FileSource::restart_at(std::uint64_t offset) {
     window_ = cur_ = end_ = buffer_.get();
     window_offset_ = next_read_ = offset;
     sought_ = true;
+    stop_ = UINT64_MAX;
+}
+
+void FileSource::seek_stretch(std::uint64_t offset, std::uint64_t end) {
+    seek(offset);
+    stop_ = end;
 }
 
 }  // namespace kestrow::lha

@@ -23,6 +23,12 @@ public:
     // Reads from `file` (open; not owned).
     explicit FileSource(ArchiveFile& file);
 
+    // Moves to `offset` for the bytes up to `end`: reads then stop at `end`
+    // unless bytes past it are asked for. A thread that checks one member of
+    // a large archive reads that member's data and not the next member's,
+    // which another thread reads.
+    void seek_stretch(std::uint64_t offset, std::uint64_t end);
+
 private:
     void fill(std::size_t n) override;
     void restart_at(std::uint64_t offset) override;
@@ -30,8 +36,9 @@ private:
     ArchiveFile& file_;
     std::size_t buffer_size_;
     ReusedMemory buffer_;
-    std::uint64_t next_read_ = 0;  // file offset of the byte after end_
-    bool sought_ = false;          // no read since restart_at()
+    std::uint64_t next_read_ = 0;      // file offset of the byte after end_
+    bool sought_ = false;              // no read since restart_at()
+    std::uint64_t stop_ = UINT64_MAX;  // reads stop here unless asked for more
 };
 
 }  // namespace kestrow::lha

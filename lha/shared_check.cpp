@@ -89,7 +89,8 @@ public:
         Verdict verdict;
         std::exception_ptr error;
         try {
-            src.seek(member.data_offset);
+            src.seek_stretch(member.data_offset,
+                             member.data_offset + member.header.compressed_size);
             std::string reason;
             try {
                 check_member_data(src, member.header, progress_);

@@ -192,6 +192,7 @@ void TForm1::paint() {
 
 void TForm1::show_shown_page() {
     const int shown = TabCtrl_GetCurSel(control(PageControl1));
+    if (shown >= 0) views_[shown]->sync();
     for (int page = 0; page < 3; ++page)
         ShowWindow(control(kLists[page]), page == shown ? SW_SHOW : SW_HIDE);
     for (ControlId id : {sbDelBat, sbSalvage})
@@ -221,8 +222,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             on_drop(reinterpret_cast<HDROP>(wparam));
             return 0;
         case WM_ACTIVATE:
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                remember_focus();
+                break;
+            }
             // FormActivate runs once the activation itself is over: it may run a whole check.
-            if (LOWORD(wparam) != WA_INACTIVE) PostMessageW(window_, kActivated, 0, 0);
+            PostMessageW(window_, kActivated, 0, 0);
+            if (HIWORD(wparam) == 0 && restore_focus()) return 0;
             break;
         case kActivated:
             guarded([this] { core_.FormActivate(); });
@@ -278,6 +284,23 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void TForm1::remember_focus() {
+    HWND focused = GetFocus();
+    focus_before_deactivation_ =
+        focused != nullptr && IsChild(window_, focused) ? focused : nullptr;
+}
+
+bool TForm1::restore_focus() {
+    HWND control = focus_before_deactivation_;
+    focus_before_deactivation_ = nullptr;
+    // A control hidden or disabled since (a page changed, a check started) takes no keys.
+    if (control == nullptr || !IsWindow(control) || !IsWindowVisible(control) ||
+        !IsWindowEnabled(control))
+        return false;
+    SetFocus(control);
+    return true;
 }
 
 void TForm1::on_command(int id) {
@@ -424,8 +447,12 @@ void TForm1::hold_lists(bool held) {
 }
 
 void TForm1::show_lines() {
-    for (const auto& list : views_)
-        list->sync();
+    // During a check only the page shown is kept up to date; the others take
+    // their lines when they are shown, and all of them when the check ends.
+    const int shown = TabCtrl_GetCurSel(control(PageControl1));
+    for (int page = 0; page < 3; ++page) {
+        if (!core_.checking() || page == shown) views_[page]->sync();
+    }
 }
 
 void TForm1::show_ng_top() {
@@ -443,14 +470,22 @@ void TForm1::fit_status_parts() {
 }
 
 void TForm1::show_status(const ui_core::StatusText& status) {
+    // A part is written only when its text changed: during a check the status
+    // is brought up to date many times a second, mostly with the same path,
+    // and every write redraws the part.
     HWND bar = control(StatusBar1);
-    const std::wstring counts = platform::widen(status.counts);
-    const bool resize = counts.size() != counts_.size();
-    counts_ = counts;
-    if (resize) fit_status_parts();
-    SendMessageW(bar, SB_SETTEXTW, 0,
-                 reinterpret_cast<LPARAM>(platform::widen(status.message).c_str()));
-    SendMessageW(bar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(counts_.c_str()));
+    std::wstring message = platform::widen(status.message);
+    if (message != message_) {
+        message_ = std::move(message);
+        SendMessageW(bar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(message_.c_str()));
+    }
+    std::wstring counts = platform::widen(status.counts);
+    if (counts != counts_) {
+        const bool resize = counts.size() != counts_.size();
+        counts_ = std::move(counts);
+        if (resize) fit_status_parts();
+        SendMessageW(bar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(counts_.c_str()));
+    }
 }
 
 void TForm1::handle_events() {

@@ -68,6 +68,10 @@ private:
     LRESULT on_notify(const NMHDR& header);
     void on_drop(HDROP drop);
     void on_dpi_changed(unsigned dpi, const RECT& suggested);
+    // The control that had the keyboard focus when the window was deactivated
+    // gets it back when the window is activated again.
+    void remember_focus();
+    bool restore_focus();  // false when there is none to give it to
 
     // Runs a handler of FormCore; an error that leaves it goes to the error box.
     template <class Handler>
@@ -119,7 +123,9 @@ private:
     WindowFont list_font_;
     std::array<std::unique_ptr<ResultListView>, 3> views_;
     bool busy_ = false;
-    std::wstring counts_;  // what the status bar's counts part shows
+    HWND focus_before_deactivation_ = nullptr;
+    std::wstring message_;  // what the status bar's message part shows
+    std::wstring counts_;   // what the status bar's counts part shows
     std::vector<std::exception_ptr> errors_to_report_;
 };
 

@@ -1,10 +1,12 @@
 // The file source shows the file's own bytes after every kind of move: reads
 // that run across its buffer, seeks inside and outside the bytes it holds, and
-// the short first read after a seek followed by a peek larger than that read.
+// the short first read after a seek followed by a peek larger than that read;
+// and a stretch's reads stop at its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 #include "lha/archive_file.h"
@@ -100,6 +102,64 @@ TEST(FileSource, ShowsTheFilesBytesAfterEveryMove) {
                 }
             }
         }
+        EXPECT_TRUE(src.read_error().empty()) << src.read_error();
+    }
+}
+
+// Overwrites `count` bytes of the file at `path` from `offset` with `value`.
+void overwrite(const std::string& path, std::uint64_t offset, std::size_t count, char value) {
+    std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(offset));
+    const std::string fill(count, value);
+    out.write(fill.data(), static_cast<std::streamsize>(fill.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+// The bytes behind a stretch are changed on disk once the stretch has been
+// taken: a source that read ahead past the stretch's end still shows the old
+// ones.
+TEST(FileSource, ReadsOfAStretchStopAtItsEnd) {
+    struct Stretch {
+        const char* name;
+        std::uint64_t offset;
+        std::uint64_t length;
+    };
+    const Stretch stretches[] = {
+        {"shorter than the read after a seek", kBuffer + 1000, 100},
+        {"longer than the read after a seek", kBuffer + 1000, kAfterSeek + 700},
+        {"longer than the buffer", kBuffer + 5000, kBuffer + 300},
+        {"inside the bytes held", 10, 20},
+    };
+    for (const Stretch& s : stretches) {
+        SCOPED_TRACE(s.name);
+        const Bytes bytes = numbered_bytes(3 * kBuffer);
+        const TempFile temp(bytes, "stretch.bin");
+        ArchiveFile file(temp.path().c_str());
+        ASSERT_TRUE(file.is_open()) << file.open_failure();
+        FileSource src(file);
+        src.peek(100);  // the first buffer's bytes are held
+        const std::uint64_t end = s.offset + s.length;
+        src.seek_stretch(s.offset, end);
+        std::uint64_t taken = 0;
+        while (taken < s.length) {
+            const auto run = src.take(s.length - taken);
+            ASSERT_FALSE(run.empty());
+            ASSERT_TRUE(std::equal(run.begin(), run.end(), bytes.begin() + s.offset + taken));
+            taken += run.size();
+        }
+        if (s.offset >= kBuffer) {  // bytes held are not read again
+            overwrite(temp.path(), end, 64, '\xEE');
+            const auto after = src.peek(64);
+            ASSERT_EQ(after.size(), 64u);
+            EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::uint8_t b) {
+                return b == 0xEE;
+            })) << "bytes past the stretch were read before they were asked for";
+        }
+        // A peek past a stretch's end still shows all it asks for.
+        src.seek_stretch(16, 24);
+        const auto past = src.peek(ByteSource::kMaxPeek);
+        ASSERT_EQ(past.size(), ByteSource::kMaxPeek);
+        EXPECT_TRUE(std::equal(past.begin(), past.end(), bytes.begin() + 16));
         EXPECT_TRUE(src.read_error().empty()) << src.read_error();
     }
 }

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "platform/wide_text.h"
 #include "tests/engine/temp_tree.h"
@@ -393,6 +396,46 @@ TEST(SpeedButtons, AClickRunsTheHandlerAndLeavesTheFocusWhereItWas) {
     }
 }
 
+TEST(Focus, TheControlThatHadItGetsItBackWhenTheWindowIsActivatedAgain) {
+    struct Case {
+        ControlId focused;
+        engine::ListId page_on_return;  // the page shown when the window is activated again
+        bool gets_it_back;
+    };
+    const Case cases[] = {
+        {edtDir, ListId::All, true},
+        {cbExt, ListId::All, true},  // the focus is in the combo box's edit
+        {lbList1, ListId::All, true},
+        {lbList1, ListId::Ng, false},  // its page was left: a hidden list takes no keys
+    };
+    TestWindow window;
+    window.form.FormCreate({});
+    HWND main = window.form.handle();
+    ShowWindow(main, SW_SHOW);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        window.show_page(ListId::All);
+        SetActiveWindow(main);
+        ASSERT_TRUE(handle_messages_until([&] { return GetActiveWindow() == main; }));
+        SetFocus(window.control(c.focused));
+        const HWND before = GetFocus();
+        ASSERT_TRUE(before == window.control(c.focused) ||
+                    IsChild(window.control(c.focused), before));
+
+        SetActiveWindow(other);
+        ASSERT_TRUE(handle_messages_until([&] { return GetActiveWindow() == other; }));
+        ASSERT_NE(GetFocus(), before);
+        window.show_page(c.page_on_return);
+        SetActiveWindow(main);
+        ASSERT_TRUE(handle_messages_until([&] { return GetActiveWindow() == main; }));
+        EXPECT_EQ(GetFocus() == before, c.gets_it_back);
+    }
+    DestroyWindow(other);
+}
+
 TEST(TaskBar, ShowsTheApplicationWindowWhichOwnsTheMainWindowAndTakesItAlong) {
     TestWindow window("C:\\Tools\\CHECKER.V2.EXE");
     window.form.FormCreate({});
@@ -434,6 +477,94 @@ TEST(Dialogs, AnErrorLeavingAHandlerGoesToTheErrorBox) {
     ASSERT_EQ(window.errors.shown.size(), 1u);
     EXPECT_EQ(window.errors.shown[0].back(), '.');
     EXPECT_EQ(window.look(), kIdle);
+}
+
+// SB_SETTEXTW messages sent to one status bar while a hook counts them.
+HWND counted_bar = nullptr;
+int bar_writes = 0;
+LRESULT CALLBACK count_bar_writes(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code >= 0 && sent.hwnd == counted_bar && sent.message == SB_SETTEXTW) ++bar_writes;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(CheckedWindow, TheStatusBarIsWrittenOnlyWhereItsTextChanged) {
+    window.show_page(ListId::Ng);  // its newest line selected, its reason shown
+    ASSERT_NE(status_message(window).find("damaged data"), std::string::npos);
+    counted_bar = window.control(StatusBar1);
+    HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, &count_bar_writes, nullptr, GetCurrentThreadId());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int writes;
+    };
+    const Step steps[] = {
+        {"the same page again", [&] { window.show_page(ListId::Ng); }, 0},
+        {"no NG line selected: no reason",
+         [&] { ListView_SetItemState(window.control(lbList3), -1, 0, LVIS_SELECTED); }, 1},
+        {"an NG line selected: its reason",
+         [&] {
+             ListView_SetItemState(window.control(lbList3), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                                   LVIS_SELECTED | LVIS_FOCUSED);
+         },
+         1},
+        {"the same page again", [&] { window.show_page(ListId::Ng); }, 0},
+        {"New: no reason, no counts", [&] { window.command(New1); }, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        bar_writes = 0;
+        step.act();
+        EXPECT_EQ(bar_writes, step.writes);
+    }
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(status_message(window), "");
+}
+
+// A page shown while a check runs shows the lines its list holds by then.
+TEST(StartButton, APageShownDuringTheCheckShowsItsLinesAtOnce) {
+    TempTree tree;
+    tree.file("1.lzh");
+    tree.file("2-bad.lzh");
+    tree.file("3.lzh");
+    TestWindow window;
+    window.form.FormCreate({});
+    // The last archive's check waits until the window has been looked at.
+    std::atomic<bool> looked{false};
+    window.archive_check.during_check = [&](const std::string& path, const engine::ProgressHook&) {
+        if (path.find("3.lzh") == std::string::npos) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!looked && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    };
+    // Looked at from the window thread's messages during the check, once the
+    // first two results are in.
+    static std::function<void()> look_once;
+    std::vector<std::string> shown_ok;
+    std::vector<std::string> listed_ok;
+    bool checking = false;
+    look_once = [&] {
+        const engine::ResultLists& lists = window.form.lists();
+        if (looked || lists.size(ListId::Ok) < 1 || lists.size(ListId::Ng) < 1) return;
+        checking = window.form.checking();
+        window.show_page(ListId::Ok);
+        shown_ok = window.shown_lines(ListId::Ok);
+        listed_ok = lists.lines(ListId::Ok);
+        looked = true;
+    };
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { look_once(); });
+    window.check(tree.root());
+    KillTimer(nullptr, timer);
+    look_once = nullptr;
+
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(checking);
+    EXPECT_EQ(shown_ok, listed_ok);
+    EXPECT_EQ(shown_ok.size(), 1u);
+    for (ListId list : {ListId::All, ListId::Ok, ListId::Ng})
+        EXPECT_EQ(window.shown_lines(list), window.form.lists().lines(list));
 }
 
 TEST_F(CheckedWindow, TheSelectedNgLineTellsInTheStatusBarWhyItFailed) {
