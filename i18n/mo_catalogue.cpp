@@ -1,6 +1,8 @@
 #include "i18n/mo_catalogue.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace kestrow::i18n {
 namespace {
@@ -61,6 +63,11 @@ std::optional<MoCatalogue> MoCatalogue::read(std::span<const unsigned char> byte
         }
     }
     std::ranges::sort(catalogue.entries_, {}, &CatalogueEntry::original);
+    // Without a rule that reads, English's, as gettext does.
+    if (const std::optional<std::string_view> forms = catalogue.header_field("Plural-Forms")) {
+        if (std::optional<PluralRule> rule = PluralRule::read(*forms))
+            catalogue.plural_rule_ = std::move(*rule);
+    }
     return catalogue;
 }
 
@@ -69,6 +76,26 @@ std::optional<std::string_view> MoCatalogue::find(std::string_view original) con
     if (found == entries_.end() || found->original != original || found->translation.empty())
         return std::nullopt;
     return found->translation;
+}
+
+std::optional<std::string_view> MoCatalogue::find_plural(std::string_view one,
+                                                         std::string_view many,
+                                                         unsigned long n) const {
+    std::string original(one);
+    original += '\0';
+    original += many;
+    const std::optional<std::string_view> forms = find(original);
+    const unsigned long wanted = plural_rule_.form(n);
+    if (!forms || wanted >= plural_rule_.forms()) return std::nullopt;
+    std::string_view rest = *forms;
+    for (unsigned long i = 0; i < wanted; ++i) {
+        const std::size_t end = rest.find('\0');
+        if (end == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(end + 1);
+    }
+    const std::string_view form = rest.substr(0, rest.find('\0'));
+    if (form.empty()) return std::nullopt;
+    return form;
 }
 
 std::optional<std::string_view> MoCatalogue::header_field(std::string_view field) const {

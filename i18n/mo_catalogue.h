@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/plural_rule.h"
+
 namespace kestrow::i18n {
 
 // One original text and its translation, as the catalogue holds them. A text
@@ -27,6 +29,13 @@ public:
     // holds it); nothing when the catalogue has none or an empty one.
     std::optional<std::string_view> find(std::string_view original) const;
 
+    // The translation of the text whose English forms are `one` and `many`
+    // (with its context, as CatalogueEntry holds it), in the form the
+    // catalogue's plural rule gives for `n`; nothing when the catalogue has
+    // none, or not that form.
+    std::optional<std::string_view> find_plural(std::string_view one, std::string_view many,
+                                                unsigned long n) const;
+
     // Every entry but the header, sorted by original text.
     const std::vector<CatalogueEntry>& entries() const { return entries_; }
 
@@ -36,6 +45,7 @@ public:
 private:
     std::vector<CatalogueEntry> entries_;
     std::string_view header_;
+    PluralRule plural_rule_;
 };
 
 }  // namespace kestrow::i18n

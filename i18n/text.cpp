@@ -35,6 +35,18 @@ std::string translated(const std::string& original, const char* english) {
     return english;
 }
 
+// `original_one` is `one` as the catalogue holds it, with its context.
+std::string translated_plural(const std::string& original_one, const char* one, const char* many,
+                              unsigned long n) {
+    const std::optional<MoCatalogue>& catalogue = in_use().catalogue;
+    if (catalogue) {
+        if (const std::optional<std::string_view> text =
+                catalogue->find_plural(original_one, many, n))
+            return std::string(*text);
+    }
+    return n == 1 ? one : many;
+}
+
 }  // namespace
 
 bool use_language(std::string_view language) {
@@ -58,6 +70,14 @@ std::string tr(const char* english) {
 
 std::string trc(const char* context, const char* english) {
     return translated(std::string(context) + '\x04' + english, english);
+}
+
+std::string trn(const char* one, const char* many, unsigned long n) {
+    return translated_plural(one, one, many, n);
+}
+
+std::string trnc(const char* context, const char* one, const char* many, unsigned long n) {
+    return translated_plural(std::string(context) + '\x04' + one, one, many, n);
 }
 
 std::string fill(std::string_view text,

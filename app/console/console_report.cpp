@@ -15,6 +15,8 @@ namespace kestrow::console {
 using engine::Verdict;
 using i18n::fill;
 using i18n::tr;
+using i18n::trc;
+using i18n::trn;
 
 namespace {
 
@@ -42,9 +44,9 @@ std::string rates(std::size_t files, std::uint64_t bytes, double seconds) {
     return fill(tr("{files} files/s, {mib} MiB/s"), {{"files", file_rate}, {"mib", byte_rate}});
 }
 
-// `one` or `many` with the count filled in.
-std::string counted(std::size_t count, const std::string& one, const std::string& many) {
-    return fill(count == 1 ? one : many, {{"count", std::to_string(count)}});
+// `text`, the translation chosen for `count`, with the count filled in.
+std::string counted(std::size_t count, const std::string& text) {
+    return fill(text, {{"count", std::to_string(count)}});
 }
 
 }  // namespace
@@ -152,10 +154,11 @@ void ConsoleReport::show_progress(double seconds, const ListProgress& list) {
     const auto add = [&](const std::string& more) {
         if (text.size() + more.size() + 20 <= width_) text += more;
     };
+    const std::string comma = trc("between the parts of the progress line", ", ");
     if (const std::string listed = list_progress_text(list, seconds); !listed.empty())
-        add(", " + listed);
+        add(comma + listed);
     if (seconds > 0)
-        add(", " + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
+        add(comma + rates(counts_.checked() - counts_.recalled, counts_.bytes, seconds));
     // The newest path, cut from the left to keep the line within the terminal's width.
     const std::size_t room = width_ > text.size() + 8 ? width_ - text.size() - 3 : 0;
     if (!last_path_.empty() && room > 0) text += ": " + tail(printable(last_path_), room);
@@ -198,12 +201,14 @@ std::string ConsoleReport::summary(double seconds, bool interrupted) const {
                              {"not_found", std::to_string(counts_.not_found)}});
     if (interrupted) text = fill(tr("interrupted: {summary}"), {{"summary", text}});
     if (counts_.unreadable_folders > 0) {
-        text += counted(counts_.unreadable_folders, tr(", {count} folder could not be read"),
-                        tr(", {count} folders could not be read"));
+        text += counted(counts_.unreadable_folders,
+                        trn(", {count} folder could not be read",
+                            ", {count} folders could not be read", counts_.unreadable_folders));
     }
     if (counts_.unreadable_archives > 0) {
-        text += counted(counts_.unreadable_archives, tr(", {count} archive could not be opened"),
-                        tr(", {count} archives could not be opened"));
+        text += counted(counts_.unreadable_archives,
+                        trn(", {count} archive could not be opened",
+                            ", {count} archives could not be opened", counts_.unreadable_archives));
     }
     return text + " (" + time + ")";
 }

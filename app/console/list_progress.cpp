@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "i18n/text.h"
+
 namespace kestrow::console {
 
 std::string clock_text(double seconds) {
@@ -19,16 +21,27 @@ std::string clock_text(double seconds) {
 }
 
 std::string list_progress_text(const ListProgress& list, double seconds) {
-    if (!list.total) return list.read == 0 ? "" : std::to_string(list.read) + " listed so far";
+    using i18n::fill;
+    using i18n::tr;
+    if (!list.total) {
+        if (list.read == 0) return "";
+        return fill(tr("{count} listed so far"), {{"count", std::to_string(list.read)}});
+    }
     // A list that grew after it was counted has at least the entries taken.
     const std::size_t total = std::max(*list.total, list.taken);
-    std::string text = std::to_string(list.taken) + " of " + std::to_string(total);
-    if (total == 0) return text;
-    text += " (" + std::to_string(list.taken * 100 / total) + "%)";
-    if (list.taken == 0 || seconds <= 0) return text;
+    const std::string taken = std::to_string(list.taken);
+    const std::string of = std::to_string(total);
+    if (total == 0) return fill(tr("{taken} of {total}"), {{"taken", taken}, {"total", of}});
+    const std::string percent = std::to_string(list.taken * 100 / total);
+    if (list.taken == 0 || seconds <= 0) {
+        return fill(tr("{taken} of {total} ({percent}%)"),
+                    {{"taken", taken}, {"total", of}, {"percent", percent}});
+    }
     const double left =
         seconds / static_cast<double>(list.taken) * static_cast<double>(total - list.taken);
-    return text + ", " + clock_text(left) + " left";
+    return fill(
+        tr("{taken} of {total} ({percent}%), {time} left"),
+        {{"taken", taken}, {"total", of}, {"percent", percent}, {"time", clock_text(left)}});
 }
 
 }  // namespace kestrow::console

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/console/console_report.h"
+#include "i18n/text.h"
+
 namespace kestrow::console {
 namespace {
 
@@ -38,6 +43,49 @@ TEST(ListProgress, ClockText) {
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(clock_text(seconds), text) << seconds;
+}
+
+// The same accounts in Japanese, and the whole line they end up in: its parts
+// joined as Japanese joins them; English again once the language is unset.
+class JapaneseProgress : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(i18n::use_language("ja")); }
+    void TearDown() override { i18n::use_language(""); }
+};
+
+TEST_F(JapaneseProgress, TellsHowFarAlongAndTheTimeLeft) {
+    struct Case {
+        ListProgress list;
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, 0, std::nullopt}, 3, ""},
+        {{1500, 1400, std::nullopt}, 5, "1500 件読み込み済み"},
+        {{256, 0, 6000}, 0.5, "0 / 6000 件 (0%)"},
+        {{1756, 1500, 6000}, 0, "1500 / 6000 件 (25%)"},
+        {{1756, 1500, 6000}, 14, "1500 / 6000 件 (25%)、残り 0:42"},
+        {{0, 0, 0}, 1, "0 / 0 件"},
+        {{2, 1, 1000}, 10, "1 / 1000 件 (0%)、残り 2:46:30"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list_progress_text(c.list, c.seconds), c.text) << c.text;
+    }
+}
+
+TEST_F(JapaneseProgress, JoinsTheWholeLine) {
+    const auto line = [] {
+        std::ostringstream out, err, progress;
+        ConsoleReport report(out, err, false, false, &progress, 200);
+        report.show_progress(14, {1756, 1500, 6000});
+        return progress.str();
+    };
+    EXPECT_EQ(line(),
+              "\r\x1b[K0 件検査、NG 0、1500 / 6000 件 (25%)、残り 0:42、"
+              "0 ファイル/秒、0.0 MiB/秒");
+    i18n::use_language("");
+    EXPECT_EQ(line(),
+              "\r\x1b[K0 checked, 0 NG, 1500 of 6000 (25%), 0:42 left, 0 files/s, 0.0 MiB/s");
 }
 
 }  // namespace

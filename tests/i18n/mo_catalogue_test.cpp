@@ -90,5 +90,55 @@ TEST(MoCatalogueTest, RefusesBytesThatAreNoCatalogue) {
     EXPECT_TRUE(MoCatalogue::read(good));
 }
 
+// A Polish catalogue: three forms, the second for 2-4, 22-24, ..., the third for the rest.
+TEST(MoCatalogueTest, FindsTheFormForACount) {
+    using namespace std::string_literals;
+    const std::string polish =
+        "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+        "n%100>=20) ? 1 : 2);\n";
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"", "Language: pl\nContent-Type: text/plain; charset=UTF-8\n" + polish},
+        {"status\x04{count} file\0{count} files"s, "{count} plik\0{count} pliki\0{count} plików"s},
+        {"{count} folder\0{count} folders"s,
+         "{count} folder\0{count} foldery\0"s},                                  // one form empty
+        {"{count} item\0{count} items"s, "{count} element\0{count} elementy"s},  // one form short
+    };
+    const std::vector<unsigned char> bytes = mo_bytes(entries, false);
+    const std::optional<MoCatalogue> catalogue = MoCatalogue::read(bytes);
+    ASSERT_TRUE(catalogue);
+    const std::pair<unsigned long, const char*> files[] = {
+        {1, "{count} plik"},   {2, "{count} pliki"},    {4, "{count} pliki"},
+        {5, "{count} plików"}, {12, "{count} plików"},  {22, "{count} pliki"},
+        {0, "{count} plików"}, {111, "{count} plików"},
+    };
+    for (const auto& [n, form] : files)
+        EXPECT_EQ(catalogue->find_plural("status\x04{count} file", "{count} files", n), form) << n;
+    EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 2), std::nullopt);  // context
+    EXPECT_EQ(catalogue->find_plural("{count} folder", "{count} folders", 3), "{count} foldery");
+    // A form left empty, or missing, is no translation.
+    EXPECT_EQ(catalogue->find_plural("{count} folder", "{count} folders", 5), std::nullopt);
+    EXPECT_EQ(catalogue->find_plural("{count} item", "{count} items", 5), std::nullopt);
+    EXPECT_EQ(catalogue->find_plural("{count} item", "{count} items", 1), "{count} element");
+}
+
+// Without a rule in the header, or with one that does not read, the forms
+// are taken as English's.
+TEST(MoCatalogueTest, TakesEnglishPluralsWithoutARule) {
+    using namespace std::string_literals;
+    for (const std::string& header : {""s, "Plural-Forms: nplurals=2; plural=n +;\n"s}) {
+        SCOPED_TRACE(header);
+        const std::vector<std::pair<std::string, std::string>> entries = {
+            {"", "Language: de\n" + header},
+            {"{count} file\0{count} files"s, "{count} Datei\0{count} Dateien"s},
+        };
+        const std::vector<unsigned char> bytes = mo_bytes(entries, true);
+        const std::optional<MoCatalogue> catalogue = MoCatalogue::read(bytes);
+        ASSERT_TRUE(catalogue);
+        EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 1), "{count} Datei");
+        EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 0), "{count} Dateien");
+        EXPECT_EQ(catalogue->find_plural("{count} file", "{count} files", 7), "{count} Dateien");
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::i18n

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "i18n/mo_catalogue.h"
 #include "i18n/shipped_catalogues.h"
@@ -35,6 +36,22 @@ TEST_F(TextTest, ShowsTheChosenLanguage) {
     EXPECT_FALSE(use_language("de_DE"));
     EXPECT_EQ(language_in_use(), "");
     EXPECT_EQ(tr("no PATH given"), "no PATH given");
+}
+
+// English picks its form by the count as it always did; Japanese has one
+// form for every count.
+TEST_F(TextTest, ChoosesTheFormForACount) {
+    const char* one = ", {count} folder could not be read";
+    const char* many = ", {count} folders could not be read";
+    const std::pair<unsigned long, const char*> english[] = {{0, many}, {1, one}, {2, many}};
+    for (const auto& [n, text] : english)
+        EXPECT_EQ(trn(one, many, n), text) << n;
+    EXPECT_EQ(trnc("a context", "one", "many", 1), "one");
+    ASSERT_TRUE(use_language("ja"));
+    for (const unsigned long n : {0ul, 1ul, 2ul, 100ul})
+        EXPECT_EQ(trn(one, many, n), "、読めなかったフォルダ {count} 個") << n;
+    EXPECT_EQ(trn("not held", "not held either", 2), "not held either");
+    EXPECT_EQ(trnc("a context", "one", "many", 1), "one");
 }
 
 TEST_F(TextTest, FillsNamedPlaceholders) {
@@ -68,6 +85,18 @@ std::multiset<std::string> placeholders(std::string_view text) {
     return found;
 }
 
+// The forms of a text with plural forms ("one\0many"), or the text alone.
+std::vector<std::string_view> forms(std::string_view text) {
+    std::vector<std::string_view> found;
+    std::size_t end;
+    while ((end = text.find('\0')) != std::string_view::npos) {
+        found.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    found.push_back(text);
+    return found;
+}
+
 TEST(ShippedCataloguesTest, EveryTranslationKeepsItsPlaceholders) {
     ASSERT_FALSE(shipped_catalogues().empty());
     for (const ShippedCatalogue& shipped : shipped_catalogues()) {
@@ -78,7 +107,11 @@ TEST(ShippedCataloguesTest, EveryTranslationKeepsItsPlaceholders) {
         EXPECT_FALSE(catalogue->entries().empty());
         for (const CatalogueEntry& entry : catalogue->entries()) {
             SCOPED_TRACE(entry.original);
-            EXPECT_EQ(placeholders(entry.translation), placeholders(entry.original));
+            // Every form of a translation keeps the placeholders of the
+            // English text (of its form for many, where it has plural forms).
+            const std::vector<std::string_view> english = forms(entry.original);
+            for (const std::string_view form : forms(entry.translation))
+                EXPECT_EQ(placeholders(form), placeholders(english.back()));
         }
     }
 }
