@@ -71,9 +71,10 @@ void Checker::SearchDir(const std::string& folder) {
             checker.tell_until(SIZE_MAX);
             checker.idle_.poke();
         }
-        void matching_file(const std::string& folder, const std::string& name) override {
+        void matching_file(const std::string& folder, const std::string& name,
+                           const FolderSearch& listing) override {
             ++checker.files_matched_;
-            checker.CheckEntry(folder, name);
+            checker.CheckEntry(folder, name, &listing);
         }
         void unreadable_folder(const std::string& folder, int error) override {
             CheckJob job;
@@ -90,13 +91,15 @@ void Checker::SearchDir(const std::string& folder) {
     guarded([&] { scan_folder_tree(folder, settings_, rules_, visitor); });
 }
 
-void Checker::CheckEntry(const std::string& folder, const std::string& name) {
+void Checker::CheckEntry(const std::string& folder, const std::string& name,
+                         const FolderSearch* listing) {
     guarded([&] {
         CheckJob job;
         job.path = folder + name;
         if (scan_base_) job.absolute = absolute_path(job.path, *scan_base_, rules_);
         job.from_scan = true;
-        if (stamps_) job.stamp = file_stamp(job.path);
+        if (memory_ != nullptr) memory_->prefetch(job.path);
+        if (stamps_) job.stamp = listing != nullptr ? listing->stamp(name) : file_stamp(job.path);
         recall(job);
         hand_out(std::move(job));
     });
@@ -126,6 +129,12 @@ void Checker::finish() {
 }
 
 void Checker::hand_out(CheckJob job) {
+    // A job that needs no check (a verdict recalled, a path not found), with
+    // none before it, is told at once: it would be the next out of the queue.
+    if (!job.to_check && queue_.size() == 0) {
+        tell(job);
+        return;
+    }
     queue_.push(std::move(job));
     tell_until(look_ahead_);
 }

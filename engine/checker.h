@@ -92,8 +92,10 @@ public:
     std::size_t files_matched() const { return files_matched_; }
 
     // Checks folder + name, found by the scan (relative to the folder the scan
-    // recorded, when it is relative).
-    void CheckEntry(const std::string& folder, const std::string& name);
+    // recorded, when it is relative). `listing`, when given, is the open
+    // search that found it: its stamp is asked there.
+    void CheckEntry(const std::string& folder, const std::string& name,
+                    const FolderSearch* listing = nullptr);
 
     // Waits for every check handed out so far and tells its result.
     void finish();

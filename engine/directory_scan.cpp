@@ -36,7 +36,7 @@ public:
             if (entry.folder) {
                 if (settings_.sub_dirs()) folder(where.folder + entry.name);
             } else if (filter_admits(filter, entry.name, rules_)) {
-                visitor_.matching_file(where.folder, entry.name);
+                visitor_.matching_file(where.folder, entry.name, search);
             }
         }
         if (search.error() != 0) visitor_.unreadable_folder(text, search.error());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/check_settings.h"
+#include "engine/file_search.h"
 #include "engine/text_rules.h"
 
 namespace kestrow::engine {
@@ -13,8 +14,10 @@ public:
     virtual ~ScanVisitor() = default;
     // Called before each entry is looked at, at every depth (a chance to stay responsive).
     virtual void before_entry() {}
-    // A file that passed the mask filter. `folder` ends in a separator.
-    virtual void matching_file(const std::string& folder, const std::string& name) = 0;
+    // A file that passed the mask filter. `folder` ends in a separator;
+    // `listing` is the open search that found it (to ask its stamp of).
+    virtual void matching_file(const std::string& folder, const std::string& name,
+                               const FolderSearch& listing) = 0;
     // A folder that could not be listed, or whose listing failed part-way
     // (`error` is the system's error number). It has been passed over.
     virtual void unreadable_folder(const std::string& folder, int error) = 0;

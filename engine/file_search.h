@@ -46,6 +46,12 @@ public:
     // the failed open or listing; 0 while none failed.
     int error() const { return error_; }
 
+    // The size and modification time of the entry next() gave last, named
+    // `name`, as look_up() of its full path tells them: nothing when it has
+    // gone or is a folder. Asked of the open folder (on Windows taken from
+    // the listing itself), not by the full path from the root again.
+    std::optional<FileStamp> stamp(const std::string& name) const;
+
 private:
     void* dir_ = nullptr;  // the DIR* (on Windows the open search); nothing to list when null
     bool open_ = false;

@@ -66,10 +66,11 @@ bool FolderSearch::next(FoundEntry& entry) {
     return true;
 }
 
-PathLookup look_up(const std::string& path) {
-    struct stat info {};
+namespace {
+
+// What a stat of a path found.
+PathLookup looked_up(const struct stat& info) {
     PathLookup found;
-    if (path.empty() || stat(path.c_str(), &info) != 0) return found;
     found.folder = S_ISDIR(info.st_mode);
     if (!found.folder) {
         found.stamp =
@@ -77,6 +78,21 @@ PathLookup look_up(const std::string& path) {
                       std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
     }
     return found;
+}
+
+}  // namespace
+
+std::optional<FileStamp> FolderSearch::stamp(const std::string& name) const {
+    struct stat info {};
+    if (dir_ == nullptr || fstatat(dirfd(static_cast<DIR*>(dir_)), name.c_str(), &info, 0) != 0)
+        return std::nullopt;
+    return looked_up(info).stamp;
+}
+
+PathLookup look_up(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return {};
+    return looked_up(info);
 }
 
 std::optional<std::string> current_folder() {

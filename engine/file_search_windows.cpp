@@ -95,23 +95,41 @@ bool FolderSearch::next(FoundEntry& entry) {
     return true;
 }
 
-PathLookup look_up(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
+namespace {
+
+// What a search or a lookup found of a path: its attributes, size and time.
+PathLookup looked_up(DWORD attributes, DWORD size_high, DWORD size_low, FILETIME written) {
     PathLookup found;
-    if (path.empty() ||
-        !GetFileAttributesExW(platform::win32_path(path).c_str(), GetFileExInfoStandard, &data)) {
-        return found;
-    }
-    found.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (found.folder) return found;
     // FILETIME counts 100 ns steps from 1601-01-01.
     constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
-    const std::int64_t ticks =
-        static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                                  data.ftLastWriteTime.dwLowDateTime);
-    found.stamp = FileStamp{(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-                            (ticks - kTicksTo1970) * 100};
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        (std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime);
+    found.stamp =
+        FileStamp{(std::uint64_t{size_high} << 32) | size_low, (ticks - kTicksTo1970) * 100};
     return found;
+}
+
+}  // namespace
+
+std::optional<FileStamp> FolderSearch::stamp(const std::string&) const {
+    const auto* state = static_cast<const OpenSearch*>(dir_);
+    if (state == nullptr || state->search == INVALID_HANDLE_VALUE) return std::nullopt;
+    const WIN32_FIND_DATAW& found = state->found;
+    return looked_up(found.dwFileAttributes, found.nFileSizeHigh, found.nFileSizeLow,
+                     found.ftLastWriteTime)
+        .stamp;
+}
+
+PathLookup look_up(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() ||
+        !GetFileAttributesExW(platform::win32_path(path).c_str(), GetFileExInfoStandard, &data)) {
+        return {};
+    }
+    return looked_up(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
+                     data.ftLastWriteTime);
 }
 
 std::optional<std::string> current_folder() {

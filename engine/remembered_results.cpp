@@ -1,5 +1,9 @@
 #include "engine/remembered_results.h"
 
+#include <algorithm>
+
+#include "engine/large_table.h"
+
 namespace kestrow::engine {
 
 namespace {
@@ -45,9 +49,13 @@ void RememberedResults::reserve(std::size_t records) {
     if (slots_for(used_ + records) > slots_.size()) rehash(slots_for(used_ + records));
 }
 
-std::size_t RememberedResults::index_of(std::uint64_t hash) const {
+std::size_t RememberedResults::start_of(std::uint64_t hash) const {
     // The hash's top half scaled to the table: any table size spreads evenly.
-    std::size_t at = static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+    return static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+}
+
+std::size_t RememberedResults::index_of(std::uint64_t hash) const {
+    std::size_t at = start_of(hash);
     while (slots_[at].hash != 0 && slots_[at].hash != hash) {
         if (++at == slots_.size()) at = 0;
     }
@@ -55,7 +63,11 @@ std::size_t RememberedResults::index_of(std::uint64_t hash) const {
 }
 
 void RememberedResults::rehash(std::size_t slots) {
-    std::vector<Slot> previous(slots, Slot{0, 0, 0});
+    // Advised before its first touch, which is when its pages are given.
+    std::vector<Slot> previous;
+    previous.reserve(slots);
+    advise_large_table(previous.data(), slots * sizeof(Slot));
+    previous.resize(slots, Slot{0, 0, 0});
     previous.swap(slots_);
     for (const Slot& slot : previous) {
         if (slot.hash != 0) slots_[index_of(slot.hash)] = slot;
@@ -64,25 +76,49 @@ void RememberedResults::rehash(std::size_t slots) {
 
 void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdict verdict,
                             std::string_view reason) {
+    add_key(key_of(path), stamp, verdict, reason);
+}
+
+void RememberedResults::add_all(std::span<const Record> records) {
+    constexpr std::size_t kAhead = 16;
+    std::uint64_t keys[kAhead];
+    while (!records.empty()) {
+        const std::span<const Record> some = records.first(std::min(kAhead, records.size()));
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            keys[i] = key_of(some[i].path);
+            if (!slots_.empty()) __builtin_prefetch(&slots_[start_of(keys[i])], 1);
+        }
+        for (std::size_t i = 0; i < some.size(); ++i)
+            add_key(keys[i], some[i].stamp, some[i].verdict, some[i].reason);
+        records = records.subspan(some.size());
+    }
+}
+
+void RememberedResults::add_key(std::uint64_t hash, const FileStamp& stamp, Verdict verdict,
+                                std::string_view reason) {
     // Beyond what was reserved the table doubles.
     if (slots_for(used_ + 1) > slots_.size()) rehash(2 * slots_for(used_ + 1));
-    const std::uint64_t hash = key_of(path);
     Slot& slot = slots_[index_of(hash)];
     if (slot.hash == 0) {
         ++used_;
     } else if (slot.size != kForgotten) {
         --remembered_;
+        // Only a path that was ng has a reason to forget.
+        if ((slot.size & kNg) != 0) reasons_.erase(hash);
     }
     std::uint64_t size = kForgotten;
     if (verdict == Verdict::ok) size = stamp.size & ~kNg;
     if (verdict == Verdict::ng) {
         size = (stamp.size & ~kNg) | kNg;
         reasons_[hash] = reason;
-    } else {
-        reasons_.erase(hash);
     }
     if (size != kForgotten) ++remembered_;
     slot = {hash, size, stamp.modified_ns};
+}
+
+void RememberedResults::prefetch(std::string_view path) const {
+    if (slots_.empty()) return;
+    __builtin_prefetch(&slots_[start_of(key_of(path))]);
 }
 
 std::optional<Recalled> RememberedResults::recall(std::string_view path,

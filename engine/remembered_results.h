@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +30,19 @@ public:
     void add(std::string_view path, const FileStamp& stamp, Verdict verdict,
              std::string_view reason = {});
 
+    // One record for add_all().
+    struct Record {
+        std::string_view path;
+        FileStamp stamp;
+        Verdict verdict = Verdict::ok;
+        std::string_view reason;
+    };
+    // As add() for each of `records` in turn; their slots, each a cache miss
+    // in a large table, are fetched all at once first.
+    void add_all(std::span<const Record> records);
+
     std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const override;
+    void prefetch(std::string_view path) const override;
 
     // The paths remembered.
     std::size_t size() const { return remembered_; }
@@ -46,8 +59,13 @@ private:
     static constexpr std::uint64_t kNg = std::uint64_t{1} << 63;
     static constexpr std::uint64_t kForgotten = ~std::uint64_t{0};
 
+    // Where the search for `hash` starts.
+    std::size_t start_of(std::uint64_t hash) const;
     // The slot of `hash` (never 0), or the empty slot where it would go.
     std::size_t index_of(std::uint64_t hash) const;
+    // As add(), for the path whose key is `hash`.
+    void add_key(std::uint64_t hash, const FileStamp& stamp, Verdict verdict,
+                 std::string_view reason);
     // Moves every path into a table of `slots` slots.
     void rehash(std::size_t slots);
 

@@ -23,6 +23,10 @@ public:
     // the path was not recorded, or has changed since (size or modification time).
     // Called by the checking thread only.
     virtual std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const = 0;
+    // A hint that `path` is recalled soon: what recall() reads of it is
+    // fetched into the processor's cache meanwhile (while its stamp is
+    // looked up).
+    virtual void prefetch(std::string_view) const {}
 };
 
 }  // namespace kestrow::engine

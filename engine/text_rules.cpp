@@ -27,6 +27,24 @@ bool ends_extension(char c, PathStyle style) {
     return style == PathStyle::Windows ? c == '\\' || c == ':' : c == '/';
 }
 
+char upper_byte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The extension of `text` (see extension()), within it.
+std::string_view extension_of(std::string_view text, const TextRules& rules) {
+    std::size_t period = std::string_view::npos;
+    for_each_char(text, rules, [&](std::size_t pos, std::size_t length) {
+        if (length != 1) return;
+        if (text[pos] == '.') {
+            period = pos;
+        } else if (ends_extension(text[pos], rules.style)) {
+            period = std::string_view::npos;
+        }
+    });
+    return period == std::string_view::npos ? std::string_view() : text.substr(period);
+}
+
 // Windows accepts '/' wherever '\' may stand; the full path uses '\' only.
 std::string with_native_separators(std::string_view path, const TextRules& rules) {
     std::string out(path);
@@ -87,10 +105,29 @@ std::string absolute(const std::string& path, std::string_view current, const Te
     return std::string(current) + sep + path;
 }
 
+// Whether folding leaves the POSIX `path` as it is: absolute, without a
+// repeated separator and without a "." or ".." component. Most paths are
+// such, and are told so in one pass without a copy.
+bool already_folded(std::string_view path, const TextRules& rules) {
+    if (rules.style != PathStyle::Posix || !path.starts_with('/')) return false;
+    std::size_t part = 0;  // where the current component starts
+    for (std::size_t pos = 1; pos <= path.size();) {
+        if (pos == path.size() || path[pos] == '/') {
+            const std::string_view name = path.substr(part + 1, pos - part - 1);
+            if ((name.empty() && pos != path.size()) || name == "." || name == "..") return false;
+            part = pos++;
+        } else {
+            pos += char_length(path, pos, rules);
+        }
+    }
+    return true;
+}
+
 // The path joined to the current folder with its components folded; ".."
 // climbs only when `fold_parents` says so, and never above the root.
 std::string folded(std::string_view path, std::string_view current_folder, const TextRules& rules,
                    bool fold_parents) {
+    if (already_folded(path, rules)) return std::string(path);
     const char sep = separator(rules.style);
     const std::string native = with_native_separators(path, rules);
     const std::string whole =
@@ -139,22 +176,13 @@ char separator(PathStyle style) {
 std::string upper_case(std::string_view text, const TextRules& rules) {
     std::string out(text);
     for_each_char(text, rules, [&](std::size_t pos, std::size_t length) {
-        if (length == 1 && out[pos] >= 'a' && out[pos] <= 'z') out[pos] = out[pos] - 'a' + 'A';
+        if (length == 1) out[pos] = upper_byte(out[pos]);
     });
     return out;
 }
 
 std::string extension(std::string_view text, const TextRules& rules) {
-    std::size_t period = std::string_view::npos;
-    for_each_char(text, rules, [&](std::size_t pos, std::size_t length) {
-        if (length != 1) return;
-        if (text[pos] == '.') {
-            period = pos;
-        } else if (ends_extension(text[pos], rules.style)) {
-            period = std::string_view::npos;
-        }
-    });
-    return period == std::string_view::npos ? std::string() : std::string(text.substr(period));
+    return std::string(extension_of(text, rules));
 }
 
 std::string mask_filter(std::string_view mask, const TextRules& rules) {
@@ -162,7 +190,20 @@ std::string mask_filter(std::string_view mask, const TextRules& rules) {
 }
 
 bool filter_admits(std::string_view filter, std::string_view name, const TextRules& rules) {
-    return filter == ".*" || extension(upper_case(name, rules), rules) == filter;
+    if (filter == ".*") return true;
+    // Upper-casing changes no character's length, nor where the extension
+    // starts: the name's own extension is compared, upper-cased as it goes.
+    const std::string_view found = extension_of(name, rules);
+    if (found.size() != filter.size()) return false;
+    bool same = true;
+    for_each_char(found, rules, [&](std::size_t pos, std::size_t length) {
+        if (length == 1) {
+            same = same && upper_byte(found[pos]) == filter[pos];
+        } else {
+            same = same && found.substr(pos, length) == filter.substr(pos, length);
+        }
+    });
+    return same;
 }
 
 bool ends_with_separator(std::string_view text, const TextRules& rules) {

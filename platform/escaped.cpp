@@ -1,5 +1,7 @@
 #include "platform/escaped.h"
 
+#include <algorithm>
+
 #include "platform/utf8.h"
 
 namespace kestrow::platform {
@@ -17,7 +19,9 @@ void append_hex(std::string& text, unsigned char byte) {
 }
 
 std::string result_line(std::string_view bytes) {
-    if (bytes.find_first_of("\n\r") == std::string_view::npos) return std::string(bytes);
+    // One pass over the bytes (find_first_of would search the set for each byte).
+    if (std::ranges::none_of(bytes, [](char c) { return c == '\n' || c == '\r'; }))
+        return std::string(bytes);
     std::string text = "\\";
     for (const char c : bytes) {
         if (c == '\\') {

@@ -103,7 +103,10 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
     const auto check = [&](const std::string& path) {
-        // One lookup tells a folder, and gives a file's stamp.
+        // What the journals hold of a file named by its full path is fetched
+        // while it is looked up. One lookup tells a folder, and gives a
+        // file's stamp.
+        remembered.prefetch(path);
         const engine::PathLookup found = engine::look_up(path);
         if (found.folder) {
             checker.SearchDir(path);

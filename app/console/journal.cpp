@@ -1,6 +1,8 @@
 #include "app/console/journal.h"
 
+#include <array>
 #include <cerrno>
+#include <span>
 #include <stdexcept>
 
 #include "app/console/input_file.h"
@@ -16,7 +18,7 @@ void for_each_result(const std::string& file, bool missing_ok,
     // A last line without its line end was torn by a run that ended in the middle of it.
     LineReader lines(input, '\n', false);
     // One line, its fields and its result, their memory used again line after line.
-    std::string line;
+    std::string_view line;
     output::JsonFields fields;
     engine::CheckResult result;
     while (lines.next(line)) {
@@ -34,14 +36,29 @@ void remember_journals(const std::vector<std::string>& files,
         lines += count_lines(input, '\n', false);
     }
     remembered.reserve(lines);
+    // The results are added some at a time, so that their places in the
+    // table are fetched together; the results keep their memory for the next.
+    constexpr std::size_t kBatch = 16;
+    std::array<std::string, kBatch> paths;
+    std::array<std::string, kBatch> reasons;
+    std::array<engine::RememberedResults::Record, kBatch> records;
+    std::size_t held = 0;
+    const auto add_held = [&] {
+        remembered.add_all(std::span(records).first(held));
+        held = 0;
+    };
     for (const std::string& file : files) {
         for_each_result(file, true, [&](engine::CheckResult& result) {
+            paths[held].assign(result.path);
+            reasons[held].assign(result.reason);
             // Only a verdict on an archive whose stamp was known can be recalled.
-            remembered.add(result.path, result.stamp.value_or(engine::FileStamp{}),
-                           result.stamp ? result.verdict : engine::Verdict::unreadable,
-                           result.reason);
+            records[held] = {paths[held], result.stamp.value_or(engine::FileStamp{}),
+                             result.stamp ? result.verdict : engine::Verdict::unreadable,
+                             reasons[held]};
+            if (++held == kBatch) add_held();
         });
     }
+    add_held();
 }
 
 void JournalEvents::result(const engine::CheckResult& result) {

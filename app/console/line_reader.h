@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/console/input_file.h"
@@ -25,12 +26,16 @@ public:
     // The next line, without its end; false when there is none. Throws as
     // InputFile::read does.
     bool next(std::string& line);
+    // As next(std::string&), without a copy: `line` stays valid until the
+    // next call.
+    bool next(std::string_view& line);
 
 private:
     InputFile& input_;
     char end_;
     bool keep_unended_;
     std::vector<char> buffer_;
+    std::string gathered_;  // a line that goes on past the end of the buffer
     std::size_t start_ = 0;
     std::size_t filled_ = 0;
     bool at_end_ = false;

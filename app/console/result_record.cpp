@@ -1,6 +1,7 @@
 #include "app/console/result_record.h"
 
 #include "app/console/console_report.h"
+#include "app/console/written_line.h"
 #include "output/utc_time.h"
 
 namespace kestrow::console {
@@ -57,6 +58,11 @@ std::string result_line(const engine::CheckResult& result) {
 
 bool read_result_line(std::string_view line, output::JsonFields& fields,
                       engine::CheckResult& result) {
+    return read_written_line(line, result) || read_any_result_line(line, fields, result);
+}
+
+bool read_any_result_line(std::string_view line, output::JsonFields& fields,
+                          engine::CheckResult& result) {
     if (!fields.read(line) || !fields.text("path", result.path)) return false;
     const std::optional<std::string_view> verdict = fields.utf8_text("verdict");
     if (!verdict) return false;

@@ -37,8 +37,15 @@ std::optional<engine::CheckResult> parse_result_line(std::string_view line);
 
 // As parse_result_line, into `result`, with `fields` to read the line: both
 // keep their memory from line to line. False for a line that is no result.
+// A line in the form result_line writes is read by read_written_line, any
+// other by read_any_result_line.
 bool read_result_line(std::string_view line, output::JsonFields& fields,
                       engine::CheckResult& result);
+
+// As read_result_line, by the general JSON reading alone: fields in any
+// order, escapes, spaces, "NAME_bytes" texts.
+bool read_any_result_line(std::string_view line, output::JsonFields& fields,
+                          engine::CheckResult& result);
 
 // The closing line of --format=jsonl: {"summary":{"checked":N,"ok":N,...}}.
 std::string summary_line(const Counts& counts, double seconds, bool interrupted);

@@ -1,6 +1,8 @@
 // Results as JSON lines and back.
 #include "app/console/result_record.h"
 
+#include "app/console/written_line.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrow::console {
@@ -80,6 +82,122 @@ TEST(ResultRecord, EveryResultComesBackFromItsLine) {
     EXPECT_FALSE(parse_result_line(R"({"path":"a","verdict":"sound"})"));
     EXPECT_FALSE(parse_result_line(R"({"verdict":"ok"})"));
     EXPECT_FALSE(parse_result_line(R"({"path":"a","verdict":"ok","size":1,"mtime":"x"})"));
+}
+
+// The quick reading of the lines result_line writes, against the general
+// reading of the same lines: whatever it takes, it reads as the general one
+// does; what it leaves, the general reading decides.
+TEST(ResultRecord, QuickReadingAgreesWithTheGeneralOne) {
+    struct Case {
+        std::string line;
+        bool quick;  // taken by the quick reading
+    };
+    const Case cases[] = {
+        {R"({"path":"/a/b.lzh","verdict":"ok","size":473,"mtime":"2026-12-18T04:14:40.307570010Z","seconds":0.000070})",
+         true},
+        {R"({"path":"b.lzh","verdict":"ng","reason":"not an LHA archive","absolute":"/w/b.lzh","size":0,"mtime":"1969-12-31T23:59:58.500000000Z","seconds":0.25,"recalled":true})",
+         true},
+        {R"({"path":"","verdict":"not-found"})", true},
+        {R"({"path":"locked/","verdict":"unreadable","reason":"Permission denied","folder":true})",
+         true},
+        {"{\"path\":\"\xE6\x97\xA5\xE6\x9C\xAC.lzh\",\"verdict\":\"ok\",\"size\":1,\"mtime\":"
+         "\"2026-01-01T00:00:00.000000000Z\",\"seconds\":0.5}",
+         true},
+        {R"({"path":"n.lzh","verdict":"ok","reason":"","size":18446744073709551615,"mtime":"2026-01-01T00:00:00.000000001Z"})",
+         true},
+        // Escapes: in the path, in the reason.
+        {R"({"path":"a\nb.lzh","verdict":"ok"})", false},
+        {R"({"path":"q.lzh","verdict":"ng","reason":"CRC mismatch in \"x.txt\"","member":"x.txt","seconds":0.1})",
+         false},
+        {R"({"path":"\u00e9.lzh","verdict":"ok"})", false},
+        // Not valid UTF-8: the bytes come from "path_bytes".
+        {"{\"path\":\"\xEF\xBF\xBD.lzh\",\"path_bytes\":\"832e6c7a68\",\"verdict\":\"ok\"}", false},
+        {"{\"path\":\"\x83.lzh\",\"verdict\":\"ok\"}", false},
+        {R"({"path":"a.lzh","path_bytes":"zz","verdict":"ok"})", false},
+        // Other orders, spaces, unknown keys, other values.
+        {R"({"verdict":"ok","path":"a.lzh"})", false},
+        {R"({"path":"a.lzh","verdict":"ok","mtime":"2026-01-01T00:00:00.000000000Z","size":5})",
+         false},
+        {R"({"path": "a.lzh","verdict":"ok"})", false},
+        {R"({"path":"a.lzh","verdict":"ok"} )", false},
+        {R"({"path":"a.lzh","verdict":"ok","note":1})", false},
+        {R"({"path":"a.lzh","verdict":"ok","recalled":false})", false},
+        {R"({"path":"a.lzh","verdict":"ok","size":-1,"mtime":"2026-01-01T00:00:00.000000000Z"})",
+         false},
+        {R"({"path":"a.lzh","verdict":"ok","size":5})", false},
+        {R"({"path":"a.lzh","verdict":"ok","seconds":1e400})", false},
+        {R"({"path":"a.lzh","verdict":"ok","size":1,"mtime":"2026-02-30T00:00:00.000000000Z"})",
+         false},
+        {R"({"path":"a.lzh","verdict":"sound"})", false},
+        {R"({"path":"a","path":"b","verdict":"ok"})", false},
+        // Torn lines, a summary, a foreign line.
+        {R"({"path":"a.lzh","verdict":"ok","size":47)", false},
+        {R"({"path":"a.lzh","verd)", false},
+        {R"({"path":"a.lz)", false},
+        {"", false},
+        {R"({"summary":{"checked":1}})", false},
+        {"path,verdict", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        output::JsonFields fields;
+        CheckResult general;
+        const bool read = read_any_result_line(c.line, fields, general);
+        // What a journal run left in the result must not show through.
+        CheckResult quick;
+        quick.path = "left over";
+        quick.reason = "left over";
+        quick.absolute = "left over";
+        quick.stamp = engine::FileStamp{7, 7};
+        quick.seconds = 7;
+        quick.recalled = true;
+        quick.trouble = engine::Trouble::Kind::Folder;
+        ASSERT_EQ(read_written_line(c.line, quick), c.quick);
+        CheckResult both = quick;
+        ASSERT_EQ(read_result_line(c.line, fields, both), read);
+        if (c.quick) {
+            ASSERT_TRUE(read);
+        }
+        if (!read) continue;
+        const CheckResult* const readings[] = {&both, c.quick ? &quick : &both};
+        for (const CheckResult* reading : readings) {
+            EXPECT_EQ(reading->verdict, general.verdict);
+            EXPECT_EQ(reading->path, general.path);
+            EXPECT_EQ(reading->reason, general.reason);
+            EXPECT_EQ(reading->absolute, general.absolute);
+            EXPECT_EQ(reading->trouble, general.trouble);
+            EXPECT_EQ(reading->stamp, general.stamp);
+            EXPECT_EQ(reading->seconds, general.seconds);
+            EXPECT_EQ(reading->recalled, general.recalled);
+        }
+    }
+}
+
+// Every line result_line writes for a path of plain UTF-8 text is taken by
+// the quick reading.
+TEST(ResultRecord, QuickReadingTakesWhatTheWriterWrites) {
+    CheckResult result;
+    result.path = "/srv/\xE3\x81\x82/a b.lzh";
+    result.stamp = engine::FileStamp{473, 1'797'522'163'123'456'789};
+    for (const Verdict verdict : {Verdict::ok, Verdict::ng, Verdict::not_found}) {
+        result.verdict = verdict;
+        result.reason = verdict == Verdict::ng ? "not an LHA archive" : "";
+        result.absolute = verdict == Verdict::ng ? "/abs/a.lzh" : "";
+        for (const bool recalled : {false, true}) {
+            result.recalled = recalled;
+            std::string line = result_line(result);
+            line.pop_back();
+            SCOPED_TRACE(line);
+            CheckResult back;
+            ASSERT_TRUE(read_written_line(line, back));
+            EXPECT_EQ(back.path, result.path);
+            EXPECT_EQ(back.verdict, verdict);
+            EXPECT_EQ(back.reason, result.reason);
+            EXPECT_EQ(back.absolute, result.absolute);
+            EXPECT_EQ(back.stamp, result.stamp);
+            EXPECT_EQ(back.recalled, recalled);
+        }
+    }
 }
 
 }  // namespace

@@ -503,5 +503,46 @@ TEST(SearchDir, IdleHookRunsWhileScanning) {
     EXPECT_EQ(idle_calls, 1);  // the first call passes at once, the next ones wait 30 ms
 }
 
+// What the scan asks of the open folder is what a lookup of the full path
+// tells: the stamp of a file (or of what a link leads to), nothing for a
+// folder; on POSIX nothing for an entry gone since it was listed (Windows
+// tells what the listing saw).
+TEST(FolderSearch, StampOfAnEntryIsWhatItsLookupTells) {
+    TempTree tree;
+    tree.file("empty.lzh", "");
+    tree.file("some.lzh", std::string(1000, 'x'));
+    tree.folder("sub");
+#ifndef _WIN32
+    tree.file("gone.lzh");
+    tree.link("to-file.lzh", "some.lzh");
+    tree.link("to-folder", "sub");
+    tree.link("broken.lzh", "nowhere");
+#endif
+    const SearchFolder where = search_folder(tree.root(), kTreeRules);
+    FolderSearch search(where.pattern);
+    ASSERT_TRUE(search.is_open());
+    FoundEntry entry;
+    std::size_t files = 0;
+    while (search.next(entry)) {
+        if (entry.name == "." || entry.name == "..") continue;
+        SCOPED_TRACE(entry.name);
+        const std::string path = where.folder + entry.name;
+        if (entry.name == "gone.lzh") {
+            ASSERT_EQ(unlink(path.c_str()), 0);
+            EXPECT_FALSE(search.stamp(entry.name));
+            continue;
+        }
+        const std::optional<FileStamp> stamp = search.stamp(entry.name);
+        EXPECT_EQ(stamp, look_up(path).stamp);
+        EXPECT_EQ(stamp.has_value(), !entry.folder && entry.name != "broken.lzh");
+        if (stamp) ++files;
+    }
+#ifndef _WIN32
+    EXPECT_EQ(files, 3u);
+#else
+    EXPECT_EQ(files, 2u);
+#endif
+}
+
 }  // namespace
 }  // namespace kestrow::engine

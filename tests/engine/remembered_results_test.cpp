@@ -22,29 +22,44 @@ using testing::TempTree;
 constexpr FileStamp kStamp{1234, 1'700'000'000'123'456'789};
 
 // The records of a run: some paths told twice, one forgotten, 200,000 more
-// so that many share their first slot.
+// so that many share their first slot. Added one by one, or all at once
+// (add_all), the later records of a path still override the earlier ones.
 constexpr std::size_t kRecords = 200'009;
-void add_records(RememberedResults& remembered) {
-    remembered.add("ok.lzh", kStamp, Verdict::ok);
-    remembered.add("ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\"");
-    remembered.add("later-ng.lzh", kStamp, Verdict::ok);
-    remembered.add("later-ng.lzh", kStamp, Verdict::ng, "second");
-    remembered.add("later-ok.lzh", kStamp, Verdict::ng, "first");
-    remembered.add("later-ok.lzh", kStamp, Verdict::ok);
-    remembered.add("gone.lzh", kStamp, Verdict::ok);
-    remembered.add("gone.lzh", {}, Verdict::not_found);
-    remembered.add("locked.lzh", kStamp, Verdict::unreadable, "Permission denied");
+void add_records(RememberedResults& remembered, bool all_at_once = false) {
+    std::vector<std::string> bulk;
     for (int i = 0; i < 200'000; ++i)
-        remembered.add("bulk/" + std::to_string(i), {std::uint64_t(i), i}, Verdict::ok);
+        bulk.push_back("bulk/" + std::to_string(i));
+    std::vector<RememberedResults::Record> records = {
+        {"ok.lzh", kStamp, Verdict::ok, ""},
+        {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
+        {"later-ng.lzh", kStamp, Verdict::ok, ""},
+        {"later-ng.lzh", kStamp, Verdict::ng, "second"},
+        {"later-ok.lzh", kStamp, Verdict::ng, "first"},
+        {"later-ok.lzh", kStamp, Verdict::ok, ""},
+        {"gone.lzh", kStamp, Verdict::ok, ""},
+        {"gone.lzh", {}, Verdict::not_found, ""},
+        {"locked.lzh", kStamp, Verdict::unreadable, "Permission denied"},
+    };
+    for (int i = 0; i < 200'000; ++i)
+        records.push_back({bulk[i], {std::uint64_t(i), i}, Verdict::ok, ""});
+    if (all_at_once) {
+        remembered.add_all(records);
+        return;
+    }
+    for (const RememberedResults::Record& record : records)
+        remembered.add(record.path, record.stamp, record.verdict, record.reason);
 }
 
 TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
-    // Sized for its records first, and grown as they come: the same answers.
-    for (const bool reserved : {true, false}) {
+    // Sized for its records first, and grown as they come, added one by one
+    // and all at once: the same answers.
+    for (const auto& [reserved, all_at_once] : {std::pair{true, false}, std::pair{false, false},
+                                                std::pair{true, true}, std::pair{false, true}}) {
         SCOPED_TRACE(reserved ? "reserved" : "grown");
+        SCOPED_TRACE(all_at_once ? "all at once" : "one by one");
         RememberedResults remembered;
         if (reserved) remembered.reserve(kRecords);
-        add_records(remembered);
+        add_records(remembered, all_at_once);
         EXPECT_EQ(remembered.size(), 200'004u);
 
         struct Case {

@@ -81,6 +81,16 @@ TEST(FilterAdmits, ComparesExtensionsByteForByte) {
                 << c.filter << " / " << c.name;
         }
     }
+    // A second byte in the a-z range is no letter of its own: it is not upper-cased.
+    const AdmitCase two_byte[] = {
+        {".\x82\x61", "x.\x82\x61", true},
+        {".\x82\x41", "x.\x82\x61", false},
+        {".\x82\x41", "x.\x82\x41", true},
+        {".LZH", "\x82.lzh", false},  // the period goes with the lead byte
+    };
+    for (const AdmitCase& c : two_byte)
+        EXPECT_EQ(filter_admits(c.filter, c.name, kWindowsSjis), c.admitted) << c.name;
+    EXPECT_TRUE(filter_admits(".\x82\x41", "x.\x82\x61", kWindowsSingle));
 }
 
 struct FolderCase {
@@ -165,10 +175,23 @@ TEST(FullPath, PosixStyle) {
         {"/", "/"},
         {"a\\b", "/home/u/a\\b"},
         {"*.lzh", "/home/u/*.lzh"},
+        // Absolute paths, most of them already full.
+        {"/srv/a/b.lzh", "/srv/a/b.lzh"},
+        {"/srv/a/", "/srv/a/"},
+        {"/srv/.a/..b/c.", "/srv/.a/..b/c."},
+        {"//srv/a", "/srv/a"},
+        {"/srv/a//", "/srv/a/"},
+        {"/srv/a/.", "/srv/a"},
+        {"/srv/./a", "/srv/a"},
+        {"/srv/a/..", "/srv"},
+        {"/..", "/"},
     };
     for (const FullPathCase& c : cases) {
         EXPECT_EQ(full_path(c.path, "/home/u", kPosixSingle), c.full) << c.path;
     }
+    // A lead byte takes the byte after it along, a separator too.
+    EXPECT_EQ(full_path("/\x95/./x", "/home/u", kPosixSjis), "/\x95/./x");
+    EXPECT_EQ(full_path("/\x95/./x", "/home/u", kPosixSingle), "/\x95/x");
 }
 
 // What a delete command names: ".." is folded only where the system itself

@@ -1,0 +1,139 @@
+#include "app/console/written_line.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "output/utc_time.h"
+#include "platform/utf8.h"
+
+namespace kestrow::console {
+
+using engine::Verdict;
+
+namespace {
+
+bool in_number(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// Walks a line from left to right; every step says whether it found what it
+// was asked for, and leaves the line where it was when it did not.
+class WrittenLine {
+public:
+    explicit WrittenLine(std::string_view line) : rest_(line) {}
+
+    bool take(std::string_view text) {
+        if (!rest_.starts_with(text)) return false;
+        rest_.remove_prefix(text.size());
+        return true;
+    }
+
+    // A string without escapes or control bytes, valid UTF-8, after its
+    // opening quotation mark: its text, without the closing mark.
+    bool plain_string(std::string_view& out) {
+        const void* end = std::memchr(rest_.data(), '"', rest_.size());
+        if (end == nullptr) return false;
+        const std::string_view text(
+            rest_.data(), static_cast<std::size_t>(static_cast<const char*>(end) - rest_.data()));
+        // Without a branch per byte, so that the compiler takes many bytes a step.
+        unsigned escape_or_control = 0;
+        unsigned all_bits = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            escape_or_control |= static_cast<unsigned>(byte == '\\') | (byte < 0x20 ? 1u : 0u);
+            all_bits |= byte;
+        }
+        const bool ascii = (all_bits & 0x80) == 0;
+        if (escape_or_control != 0 || (!ascii && !platform::is_utf8(text))) return false;
+        out = text;
+        rest_.remove_prefix(text.size() + 1);
+        return true;
+    }
+
+    // `,"name":"` and the string after it, when the line goes on with them.
+    bool text_field(std::string_view key, std::string_view& out) {
+        WrittenLine after = *this;
+        if (!after.take(key) || !after.plain_string(out)) return false;
+        *this = after;
+        return true;
+    }
+
+    // The characters of a number as the general reading gathers them.
+    std::string_view number() {
+        std::size_t length = 0;
+        while (length < rest_.size() && in_number(rest_[length]))
+            ++length;
+        const std::string_view digits = rest_.substr(0, length);
+        rest_.remove_prefix(length);
+        return digits;
+    }
+
+    bool at_end() const { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+};
+
+template <class Number>
+bool whole_number(std::string_view digits, Number& value) {
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+bool verdict_named(std::string_view name, Verdict& verdict) {
+    constexpr std::pair<std::string_view, Verdict> kNames[] = {
+        {"ok", Verdict::ok},
+        {"ng", Verdict::ng},
+        {"not-found", Verdict::not_found},
+        {"unreadable", Verdict::unreadable},
+    };
+    for (const auto& [known, value] : kNames) {
+        if (known == name) {
+            verdict = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_written_line(std::string_view text, engine::CheckResult& result) {
+    WrittenLine line(text);
+    std::string_view path, verdict, reason, member, absolute, mtime;
+    if (!line.take(R"({"path":")") || !line.plain_string(path)) return false;
+    if (!line.text_field(R"(,"verdict":")", verdict) || !verdict_named(verdict, result.verdict))
+        return false;
+    const bool has_reason = line.text_field(R"(,"reason":")", reason);
+    line.text_field(R"(,"member":")", member);
+    const bool has_absolute = line.text_field(R"(,"absolute":")", absolute);
+    const bool folder = line.take(R"(,"folder":true)");
+    // A size comes with its time, or the line is left to the general reading.
+    std::optional<engine::FileStamp> stamp;
+    if (line.take(R"(,"size":)")) {
+        engine::FileStamp read;
+        if (!whole_number(line.number(), read.size) || !line.text_field(R"(,"mtime":")", mtime))
+            return false;
+        const std::optional<std::int64_t> ns = output::utc_time_ns(mtime);
+        if (!ns) return false;
+        read.modified_ns = *ns;
+        stamp = read;
+    }
+    double seconds = 0;
+    if (line.take(R"(,"seconds":)") && !whole_number(line.number(), seconds)) return false;
+    const bool recalled = line.take(R"(,"recalled":true)");
+    if (!line.take("}") || !line.at_end()) return false;
+
+    result.path.assign(path);
+    result.reason.assign(has_reason ? reason : std::string_view());
+    result.absolute.assign(has_absolute && result.verdict == Verdict::ng ? absolute
+                                                                         : std::string_view());
+    result.trouble = folder ? engine::Trouble::Kind::Folder : engine::Trouble::Kind::Archive;
+    result.stamp = stamp;
+    result.seconds = seconds;
+    result.recalled = recalled;
+    return true;
+}
+
+}  // namespace kestrow::console
