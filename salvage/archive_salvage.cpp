@@ -82,15 +82,4 @@ std::string report_text(const ArchiveSalvage& salvage) {
     return text;
 }
 
-std::string summary_line(const ArchiveSalvage& salvage) {
-    const std::size_t files = salvage.members.size() - salvage.count(MemberOutcome::Kind::folder);
-    std::string line = salvage.archive + ": " +
-                       std::to_string(salvage.count(MemberOutcome::Kind::kept)) + " of " +
-                       std::to_string(files) + " members kept in " + salvage.folder;
-    const std::size_t skipped = salvage.count(MemberOutcome::Kind::skipped);
-    if (skipped > 0) line += " (" + std::to_string(skipped) + " skipped)";
-    if (salvage.stopped) line += " (stopped)";
-    return line;
-}
-
 }  // namespace kestrow::salvage

@@ -31,7 +31,4 @@ ArchiveSalvage salvage_archive(const std::string& archive, const std::string& ta
 // The report's text (UTF-8, a line per member).
 std::string report_text(const ArchiveSalvage& salvage);
 
-// One line for a person: "ARCHIVE: 3 of 5 members kept in FOLDER".
-std::string summary_line(const ArchiveSalvage& salvage);
-
 }  // namespace kestrow::salvage

@@ -11,6 +11,7 @@
 
 #include "app/console/console_run.h"
 #include "engine/lha_archive_check.h"
+#include "i18n/text.h"
 #include "salvage/archive_salvage.h"
 #include "tests/engine/temp_tree.h"
 #include "tests/lha/archive_builder.h"
@@ -243,6 +244,38 @@ TEST(ConsoleSalvageLimits, AMissingFolderIsFoundBeforeTheCheck) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("missing"), std::string::npos) << missing.err;
+}
+
+// The lines on stderr in the user's language, English as before.
+TEST(ConsoleSalvageLanguage, LinesAreInTheLanguageInUse) {
+    struct Case {
+        const char* language;
+        const char* skipped;  // one member hit, the other over the cap
+        const char* missing;  // the line for a salvage folder that is not there
+    };
+    const Case cases[] = {
+        {"", ": 0 of 2 members kept in ", "': no such folder"},
+        {"ja", ": 2 個中 0 個のファイルを ", "': そのようなフォルダはありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_EQ(i18n::use_language(c.language), *c.language != '\0');
+        TempTree tree;
+        tree.folder("salvage");
+        Bytes damaged = lha::testing::read_file(KESTROW_FIXTURE_DIR "/lh5_level1.lzh");
+        damaged.at(lha::testing::describe(damaged).data.at(0).offset + 1) ^= 0x5A;
+        const std::string archive = tree.path("a.lzh");
+        write_bytes(archive, damaged);
+        const Outcome capped =
+            run({"--salvage-limit", "1", "--salvage", tree.path("salvage"), archive});
+        const Outcome missing = run({"--salvage", tree.path("missing"), archive});
+        i18n::use_language("");
+        EXPECT_NE(capped.err.find(c.skipped), std::string::npos) << capped.err;
+        EXPECT_NE(capped.err.find(*c.language ? " (1 個は飛ばしました)" : " (1 skipped)"),
+                  std::string::npos)
+            << capped.err;
+        EXPECT_NE(missing.err.find(c.missing), std::string::npos) << missing.err;
+    }
 }
 
 }  // namespace
