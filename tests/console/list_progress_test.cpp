@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 
 #include "app/console/console_report.h"
@@ -12,13 +13,21 @@
 namespace kestrow::console {
 namespace {
 
+// An account of the list after `seconds`, and the text it must give.
+struct ProgressCase {
+    ListProgress list;
+    double seconds;
+    const char* text;
+};
+
+void expect_texts(std::span<const ProgressCase> cases) {
+    for (const ProgressCase& c : cases) {
+        EXPECT_EQ(list_progress_text(c.list, c.seconds), c.text) << c.text;
+    }
+}
+
 TEST(ListProgress, TellsHowFarAlongAndTheTimeLeft) {
-    struct Case {
-        ListProgress list;
-        double seconds;
-        const char* text;
-    };
-    const Case cases[] = {
+    const ProgressCase cases[] = {
         {{0, 0, std::nullopt}, 3, ""},
         {{1500, 1400, std::nullopt}, 5, "1500 listed so far"},  // a pipe: no total
         {{256, 0, 6000}, 0.5, "0 of 6000 (0%)"},
@@ -31,9 +40,7 @@ TEST(ListProgress, TellsHowFarAlongAndTheTimeLeft) {
         {{2, 1, 1000}, 10, "1 of 1000 (0%), 2:46:30 left"},
         {{1'000'000, 250'000, 1'000'000}, 3600, "250000 of 1000000 (25%), 3:00:00 left"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(list_progress_text(c.list, c.seconds), c.text) << c.text;
-    }
+    expect_texts(cases);
 }
 
 TEST(ListProgress, ClockText) {
@@ -54,12 +61,7 @@ protected:
 };
 
 TEST_F(JapaneseProgress, TellsHowFarAlongAndTheTimeLeft) {
-    struct Case {
-        ListProgress list;
-        double seconds;
-        const char* text;
-    };
-    const Case cases[] = {
+    const ProgressCase cases[] = {
         {{0, 0, std::nullopt}, 3, ""},
         {{1500, 1400, std::nullopt}, 5, "1500 件読み込み済み"},
         {{256, 0, 6000}, 0.5, "0 / 6000 件 (0%)"},
@@ -68,9 +70,7 @@ TEST_F(JapaneseProgress, TellsHowFarAlongAndTheTimeLeft) {
         {{0, 0, 0}, 1, "0 / 0 件"},
         {{2, 1, 1000}, 10, "1 / 1000 件 (0%)、残り 2:46:30"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(list_progress_text(c.list, c.seconds), c.text) << c.text;
-    }
+    expect_texts(cases);
 }
 
 TEST_F(JapaneseProgress, JoinsTheWholeLine) {

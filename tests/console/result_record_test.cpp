@@ -11,6 +11,18 @@ namespace {
 using engine::CheckResult;
 using engine::Verdict;
 
+// Every field of `read` is the one of `expected`.
+void expect_same(const CheckResult& read, const CheckResult& expected) {
+    EXPECT_EQ(read.verdict, expected.verdict);
+    EXPECT_EQ(read.path, expected.path);
+    EXPECT_EQ(read.reason, expected.reason);
+    EXPECT_EQ(read.absolute, expected.absolute);
+    EXPECT_EQ(read.trouble, expected.trouble);
+    EXPECT_EQ(read.stamp, expected.stamp);
+    EXPECT_EQ(read.seconds, expected.seconds);
+    EXPECT_EQ(read.recalled, expected.recalled);
+}
+
 TEST(ResultRecord, MemberIsTakenFromTheReason) {
     const std::pair<const char*, const char*> cases[] = {
         {"CRC mismatch in \"docs/readme.txt\"", "docs/readme.txt"},
@@ -61,14 +73,7 @@ TEST(ResultRecord, EveryResultComesBackFromItsLine) {
         ASSERT_TRUE(read_result_line(text, fields, reused)) << line;
         const CheckResult* const read_back[] = {&*parsed, &reused};
         for (const CheckResult* back : read_back) {
-            EXPECT_EQ(back->verdict, result.verdict);
-            EXPECT_EQ(back->path, result.path);
-            EXPECT_EQ(back->reason, result.reason);
-            EXPECT_EQ(back->absolute, result.absolute);
-            EXPECT_EQ(back->trouble, result.trouble);
-            EXPECT_EQ(back->stamp, result.stamp);
-            EXPECT_EQ(back->seconds, result.seconds);
-            EXPECT_EQ(back->recalled, result.recalled);
+            expect_same(*back, result);
         }
     }
     const std::string ng_line = result_line(ng);
@@ -161,14 +166,7 @@ TEST(ResultRecord, QuickReadingAgreesWithTheGeneralOne) {
         if (!read) continue;
         const CheckResult* const readings[] = {&both, c.quick ? &quick : &both};
         for (const CheckResult* reading : readings) {
-            EXPECT_EQ(reading->verdict, general.verdict);
-            EXPECT_EQ(reading->path, general.path);
-            EXPECT_EQ(reading->reason, general.reason);
-            EXPECT_EQ(reading->absolute, general.absolute);
-            EXPECT_EQ(reading->trouble, general.trouble);
-            EXPECT_EQ(reading->stamp, general.stamp);
-            EXPECT_EQ(reading->seconds, general.seconds);
-            EXPECT_EQ(reading->recalled, general.recalled);
+            expect_same(*reading, general);
         }
     }
 }
