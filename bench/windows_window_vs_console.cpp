@@ -1,12 +1,13 @@
 // The Windows window against kestrow-check.exe -j1 on the same folder, under
 // wine or on Windows: the time of a whole check by the window (one worker per
 // processor, shown, every list view live) and by the console checker with one
-// job; the window thread's longest time without taking a message from its
-// queue while the window checks; and the memory the window takes for a list
+// job; the window thread's longest times without taking a message from its
+// queue while the window checks, each with what the thread did in it (the
+// GAPS longest of each run, default 3); and the memory the window takes for a list
 // of 1,000,000 lines and the time it takes to show one more. Each check runs RUNS times, in turns;
 // the best wall time of each is printed.
 //
-// Usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS]
+// Usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS [GAPS]]
 //        (bench/windows-window-vs-console makes FOLDER and runs it under wine)
 #include <windows.h>
 
@@ -25,6 +26,8 @@
 #include "ui_win32/kw_main.h"
 #include "ui_win32/message_pump.h"
 #include "ui_win32/window_text.h"
+
+#include "bench/window_message_trace.h"
 
 namespace {
 
@@ -52,44 +55,6 @@ public:
     }
 };
 
-// User + system seconds of the calling thread.
-double thread_processor_seconds() {
-    FILETIME created{}, ended{}, kernel{}, user{};
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    auto ticks = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                                   time.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) / 1e7;
-}
-
-// The longest time between two messages the window thread took from its
-// queue; a timer keeps a message waiting every 10 ms. The thread's processor
-// time in that gap tells its own work from its waiting for a processor (wine
-// counts it in steps of 10 ms).
-struct MessageGaps {
-    Clock::time_point last = Clock::now();
-    double last_processor = thread_processor_seconds();
-    Clock::duration longest{};
-    Clock::time_point longest_ended{};
-    double longest_processor = 0;  // seconds the thread ran in the longest gap
-};
-MessageGaps* gaps = nullptr;  // the window thread's, while a check is timed
-
-LRESULT CALLBACK on_message_taken(int code, WPARAM wparam, LPARAM lparam) {
-    if (code >= 0 && gaps != nullptr) {
-        const Clock::time_point now = Clock::now();
-        if (now - gaps->last > gaps->longest) {
-            gaps->longest = now - gaps->last;
-            gaps->longest_ended = now;
-            gaps->longest_processor = thread_processor_seconds() - gaps->last_processor;
-        }
-        gaps->last = now;
-        gaps->last_processor = thread_processor_seconds();
-    }
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
@@ -97,13 +62,13 @@ double seconds(Clock::duration duration) {
 struct WindowRun {
     double seconds;
     double longest_gap_ms;
-    double longest_gap_ended;   // seconds after the check started
-    double longest_gap_ran_ms;  // the window thread's processor time in it
-    double thread_seconds;      // processor time of the window's thread
+    double thread_seconds;  // processor time of the window's thread
     std::size_t lines;
 };
 
-WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check) {
+// `trace_gaps`: the longest gaps without a message are printed, each with
+// what the window thread did in it.
+WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check, int trace_gaps) {
     NoDialogs dialogs;
     PrintedErrors errors;
     ui_win32::TForm1 form({dialogs, errors, check, "", engine::default_workers(), nullptr});
@@ -111,27 +76,31 @@ WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check) {
     ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
     ui_win32::set_window_text(form.control(ui_win32::edtDir), folder);
     ui_win32::handle_pending_messages();
+    // The hooks below watch this thread: it must be the window's.
+    if (GetWindowThreadProcessId(form.handle(), nullptr) != GetCurrentThreadId()) {
+        std::fprintf(stderr, "the window is not this thread's\n");
+        std::exit(2);
+    }
 
-    MessageGaps measured;
-    gaps = &measured;
-    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &on_message_taken, nullptr, GetCurrentThreadId());
+    // A timer keeps a message waiting every 10 ms, so that the thread finds
+    // one whenever it looks.
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-    const double thread_before = thread_processor_seconds();
+    const double thread_before = bench::thread_processor_seconds();
     const Clock::time_point start = Clock::now();
-    measured.last = start;
-    measured.last_processor = thread_processor_seconds();
+    bench::WindowMessageTrace trace;
+    // The whole check runs inside the click, the window thread handling its
+    // messages while it waits for the workers.
     SendMessageW(form.control(ui_win32::btnStart), BM_CLICK, 0, 0);
+    trace.stop();
     const Clock::duration took = Clock::now() - start;
-    const double thread_seconds = thread_processor_seconds() - thread_before;
+    const double thread_seconds = bench::thread_processor_seconds() - thread_before;
     KillTimer(nullptr, timer);
-    UnhookWindowsHookEx(hook);
-    gaps = nullptr;
-    return {seconds(took),
-            seconds(measured.longest) * 1000,
-            seconds(measured.longest_ended - start),
-            measured.longest_processor * 1000,
-            thread_seconds,
-            form.lists().size(engine::ListId::All)};
+    if (trace_gaps > 0) {
+        std::printf("the longest times without a message, and the messages sent in them:\n");
+        trace.print_longest(stdout, trace_gaps, start);
+    }
+    return {seconds(took), std::chrono::duration<double, std::milli>(trace.longest_gap()).count(),
+            thread_seconds, form.lists().size(engine::ListId::All)};
 }
 
 double time_console(const std::string& program, const std::string& folder) {
@@ -192,11 +161,11 @@ void a_million_lines(engine::ArchiveCheck& check) {
     double worst_thread = 0;
     for (int i = 0; i < 10; ++i) {
         const Clock::time_point start_wall = Clock::now();
-        const double start_thread = thread_processor_seconds();
+        const double start_thread = bench::thread_processor_seconds();
         form.lists().append(engine::ListId::All, "C:\\archives\\one-more.lzh");
         ui_win32::handle_pending_messages();
         UpdateWindow(form.handle());
-        worst_thread = std::max(worst_thread, thread_processor_seconds() - start_thread);
+        worst_thread = std::max(worst_thread, bench::thread_processor_seconds() - start_thread);
         worst_wall = std::max(worst_wall, seconds(Clock::now() - start_wall));
     }
     std::printf("one more line shown at 1,000,000: worst of 10 %.1f ms (window thread %.1f ms)\n",
@@ -207,12 +176,13 @@ void a_million_lines(engine::ArchiveCheck& check) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS]\n");
+        std::fprintf(stderr, "usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS [GAPS]]\n");
         return 2;
     }
     const std::string folder = argv[1];
     const std::string console = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int trace_gaps = argc > 4 ? std::max(0, std::atoi(argv[4])) : 3;
     const INITCOMMONCONTROLSEX controls{
         sizeof(INITCOMMONCONTROLSEX),
         ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
@@ -224,18 +194,17 @@ int main(int argc, char** argv) {
     double longest_gap = 0;
     std::size_t lines = 0;
     for (int run = 0; run < runs; ++run) {
-        const WindowRun window = time_window(folder, check);
+        const WindowRun window = time_window(folder, check, trace_gaps);
         window_best = std::min(window_best, window.seconds);
         longest_gap = std::max(longest_gap, window.longest_gap_ms);
         lines = window.lines;
         const double console_seconds = time_console(console, folder);
         console_best = std::min(console_best, console_seconds);
         std::printf(
-            "run %d: window %.2f s (longest without a message %.1f ms, ended %.2f s after the "
-            "start, the window thread ran %.0f ms of it; the window thread's processor time "
-            "%.3f s), console -j1 %.2f s\n",
-            run + 1, window.seconds, window.longest_gap_ms, window.longest_gap_ended,
-            window.longest_gap_ran_ms, window.thread_seconds, console_seconds);
+            "run %d: window %.2f s (longest without a message %.1f ms; the window thread's "
+            "processor time %.3f s), console -j1 %.2f s\n",
+            run + 1, window.seconds, window.longest_gap_ms, window.thread_seconds,
+            console_seconds);
     }
     std::printf(
         "%zu archives, best of %d: window (%u workers) %.2f s, kestrow-check.exe -j1 %.2f s: "
