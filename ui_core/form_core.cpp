@@ -220,6 +220,9 @@ void FormCore::during_check() {
         controls_.show_lines();
         lines_shown_ = Clock::now();
         show_lines_cost_ = lines_shown_ - now;
+        // The window's events (the new lines' drawing among them) come
+        // before the status is drawn too, not after both.
+        controls_.handle_events();
     }
     show_status();
     controls_.handle_events();

@@ -17,4 +17,15 @@ unsigned window_dpi(HWND window) {
     return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
 }
 
+int vertical_scroll_bar_width(HWND window) {
+    // GetSystemMetricsForDpi came with Windows 10 too; before it the system's metric is the only one.
+    using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
+    static const auto get_system_metrics_for_dpi =
+        reinterpret_cast<GetSystemMetricsForDpiFunction>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    if (get_system_metrics_for_dpi != nullptr)
+        return get_system_metrics_for_dpi(SM_CXVSCROLL, window_dpi(window));
+    return GetSystemMetrics(SM_CXVSCROLL);
+}
+
 }  // namespace kestrow::ui_win32

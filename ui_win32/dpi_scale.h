@@ -9,6 +9,9 @@ namespace kestrow::ui_win32 {
 // system cannot tell per monitor).
 unsigned window_dpi(HWND window);
 
+// The width of a vertical scroll bar in `window` (at the dpi of its monitor).
+int vertical_scroll_bar_width(HWND window);
+
 class DpiScale {
 public:
     explicit DpiScale(unsigned dpi = 96) : dpi_(dpi) {}

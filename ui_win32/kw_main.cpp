@@ -22,7 +22,8 @@ namespace {
 using engine::ListId;
 
 constexpr wchar_t kClassName[] = L"TForm1";
-// Posted by a list view with lines to show, after an activation, and with errors to report.
+// Posted by a list view with a step to take later (WPARAM: its page, LPARAM:
+// the step), after an activation, and with errors to report.
 constexpr UINT kSyncLists = WM_APP + 1;
 constexpr UINT kActivated = WM_APP + 2;
 constexpr UINT kReportErrors = WM_APP + 3;
@@ -234,7 +235,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             guarded([this] { core_.FormActivate(); });
             return 0;
         case kSyncLists:
-            guarded([this] { show_lines(); });
+            guarded([&] {
+                on_list_step(static_cast<int>(wparam), static_cast<ResultListView::Step>(lparam));
+            });
             return 0;
         case kReportErrors: {
             std::vector<std::exception_ptr> errors;
@@ -351,7 +354,8 @@ LRESULT TForm1::on_notify(const NMHDR& header) {
         } else if (header.code == LVN_ITEMCHANGED && from != lbList2) {
             // The selected ALL or NG line's reason goes to the status bar.
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            if ((change.uChanged & LVIF_STATE) != 0 &&
+            // During a check the status bar tells the progress, not the selected line.
+            if (!core_.checking() && (change.uChanged & LVIF_STATE) != 0 &&
                 ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0) {
                 guarded([this] { core_.show_status(); });
             }
@@ -452,6 +456,15 @@ void TForm1::show_lines() {
     const int shown = TabCtrl_GetCurSel(control(PageControl1));
     for (int page = 0; page < 3; ++page) {
         if (!core_.checking() || page == shown) views_[page]->sync();
+    }
+}
+
+void TForm1::on_list_step(int page, ResultListView::Step step) {
+    if (page < 0 || page >= 3) return;
+    if (step == ResultListView::Step::SelectNewest) {
+        views_[page]->select_newest();
+    } else if (!core_.checking() || page == TabCtrl_GetCurSel(control(PageControl1))) {
+        views_[page]->sync();
     }
 }
 

@@ -89,6 +89,8 @@ private:
     // The status bar's counts part as wide as its text.
     void fit_status_parts();
     void show_shown_page();
+    // A list view's posted step.
+    void on_list_step(int page, ResultListView::Step step);
     ResultListView& view(engine::ListId list) { return *views_[static_cast<int>(list)]; }
 
     // FormControls: the controls' values and FormCore's requests.

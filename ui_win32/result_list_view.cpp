@@ -7,6 +7,7 @@
 
 #include "platform/escaped.h"
 #include "platform/wide_text.h"
+#include "ui_win32/dpi_scale.h"
 
 namespace kestrow::ui_win32 {
 
@@ -31,15 +32,30 @@ void ResultListView::sync() {
     // A list view counts its lines in int: lines beyond that stay in the list but are not shown.
     const std::size_t total = std::min<std::size_t>(lists_.size(list_), INT_MAX);
     if (total <= shown_) return;
+    fit_column(total);
     shown_ = total;
     ListView_SetItemCountEx(view_, static_cast<int>(total),
                             LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    const int newest = static_cast<int>(total) - 1;
+    select_wanted_ = true;
+    if (!select_posted_) post(Step::SelectNewest);
+}
+
+void ResultListView::select_newest() {
+    select_posted_ = false;
+    if (!select_wanted_ || shown_ == 0) return;
+    select_wanted_ = false;
+    const int newest = static_cast<int>(shown_) - 1;
     deselect();
     ListView_SetItemState(view_, newest, LVIS_SELECTED | LVIS_FOCUSED,
                           LVIS_SELECTED | LVIS_FOCUSED);
     last_selected_ = newest;
     ListView_EnsureVisible(view_, newest, FALSE);
+}
+
+void ResultListView::post(Step step) {
+    const bool posted = PostMessageW(owner_, sync_message_, static_cast<WPARAM>(list_),
+                                     static_cast<LPARAM>(step)) != FALSE;
+    (step == Step::Sync ? sync_posted_ : select_posted_) = posted;
 }
 
 void ResultListView::deselect() {
@@ -73,26 +89,32 @@ int ResultListView::selected() const {
 }
 
 void ResultListView::show_top() {
+    select_wanted_ = false;
     deselect();
     if (shown_ > 0) ListView_EnsureVisible(view_, 0, FALSE);
 }
 
-void ResultListView::fit_column() {
+void ResultListView::fit_column(std::size_t lines) {
     RECT client{};
-    GetClientRect(view_, &client);
-    ListView_SetColumnWidth(view_, 0, client.right - client.left);
+    GetClientRect(view_, &client);  // without the scroll bars shown now
+    int width = std::max(0, static_cast<int>(client.right - client.left));
+    const bool bar_shown = (GetWindowLongW(view_, GWL_STYLE) & WS_VSCROLL) != 0;
+    const bool bar_needed = lines > static_cast<std::size_t>(ListView_GetCountPerPage(view_));
+    if (bar_needed && !bar_shown) width -= vertical_scroll_bar_width(view_);
+    if (width != ListView_GetColumnWidth(view_, 0)) ListView_SetColumnWidth(view_, 0, width);
 }
 
 void ResultListView::appended(engine::ListId list, std::size_t /*index*/) {
-    if (list != list_ || sync_posted_ || held_) return;
-    sync_posted_ = PostMessageW(owner_, sync_message_, 0, 0) != FALSE;
+    if (list == list_ && !held_ && !sync_posted_) post(Step::Sync);
 }
 
 void ResultListView::cleared(engine::ListId list) {
     if (list != list_) return;
     shown_ = 0;
     last_selected_ = -1;
+    select_wanted_ = false;
     ListView_SetItemCountEx(view_, 0, 0);
+    fit_column();  // the vertical scroll bar went with the lines
 }
 
 }  // namespace kestrow::ui_win32

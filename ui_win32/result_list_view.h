@@ -14,8 +14,11 @@ namespace kestrow::ui_win32 {
 
 class ResultListView final : private engine::ListObserver {
 public:
-    // Lines appended while the view is not held are announced by posting
-    // `sync_message` to `owner`, which then calls sync().
+    // What the view asks its owner to do later, by posting `sync_message`
+    // with the list's number as WPARAM and the step as LPARAM: sync() for
+    // lines appended while the view is not held, select_newest() after a
+    // sync.
+    enum class Step : LPARAM { Sync, SelectNewest };
     ResultListView(engine::ResultLists& lists, engine::ListId list, HWND view, HWND owner,
                    UINT sync_message);
     ~ResultListView() override;
@@ -24,8 +27,13 @@ public:
 
     HWND handle() const { return view_; }
 
-    // The view takes every line appended so far and selects the newest.
+    // The view takes every line appended so far; the newest is selected
+    // from a message of its own, so that the window handles its messages
+    // between the two.
     void sync();
+    // The newest line selected and in view, when a sync asked for it and
+    // nothing since (show_top(), a cleared list) took it back.
+    void select_newest();
     // While held, appended lines wait for sync().
     void hold(bool held) { held_ = held; }
 
@@ -36,12 +44,18 @@ public:
     int selected() const;
     // No line selected, the top line in view.
     void show_top();
-    // The only column as wide as the view.
-    void fit_column();
+    // The only column as wide as the view, beside its vertical scroll bar
+    // when the lines need one.
+    void fit_column() { fit_column(shown_); }
 
 private:
     // No line selected.
     void deselect();
+    // The column for `lines` lines: never wider than the view, so that no
+    // horizontal scroll bar appears when the vertical one does (the view
+    // would redraw both with every new line).
+    void fit_column(std::size_t lines);
+    void post(Step step);
     void appended(engine::ListId list, std::size_t index) override;
     void cleared(engine::ListId list) override;
 
@@ -52,7 +66,9 @@ private:
     UINT sync_message_;
     std::size_t shown_ = 0;     // lines the view knows of
     int last_selected_ = -1;    // the line this object selected last
-    bool sync_posted_ = false;  // a sync is on its way to the owner
+    bool sync_posted_ = false;    // a sync is on its way to the owner
+    bool select_posted_ = false;  // a selection of the newest line is on its way
+    bool select_wanted_ = false;  // the newest line is still to be selected
     bool held_ = false;
 };
 

@@ -95,5 +95,46 @@ TEST(LongList, TheNewLineIsSelectedWithoutVisitingEveryLine) {
     ShowWindow(window.form.handle(), SW_HIDE);
 }
 
+// The column fills the view's width: beside the vertical scroll bar once the
+// lines need one, and never so wide that a horizontal bar appears with it
+// (the view would redraw both with every new line, and the user could scroll
+// the lines sideways by a scroll bar's width).
+TEST(LongList, TheColumnFitsBesideTheVerticalScrollBar) {
+    TestWindow window;
+    window.form.FormCreate({});
+    ShowWindow(window.form.handle(), SW_SHOWNOACTIVATE);
+    handle_pending_messages();
+    engine::ResultLists& lists = window.form.lists();
+    HWND all = window.control(lbList1);
+    const auto page = static_cast<std::size_t>(ListView_GetCountPerPage(all));
+    ASSERT_GT(page, 2u);
+    struct Case {
+        const char* name;
+        std::size_t lines;
+        bool vertical_bar;
+    };
+    const Case cases[] = {
+        {"fewer than a page", page - 1, false},
+        {"a page and one", page + 1, true},
+        {"many pages", 50 * page, true},
+        {"cleared", 0, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.lines == 0) window.command(New1);
+        while (lists.size(ListId::All) < test.lines)
+            lists.append(ListId::All, archive_path(lists.size(ListId::All)));
+        handle_pending_messages();
+        ASSERT_EQ(ListView_GetItemCount(all), static_cast<int>(test.lines));
+        const LONG style = GetWindowLongW(all, GWL_STYLE);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, test.vertical_bar);
+        EXPECT_EQ(style & WS_HSCROLL, 0);
+        RECT client{};
+        GetClientRect(all, &client);
+        EXPECT_EQ(ListView_GetColumnWidth(all, 0), client.right - client.left);
+    }
+    ShowWindow(window.form.handle(), SW_HIDE);
+}
+
 }  // namespace
 }  // namespace kestrow::ui_win32::testing

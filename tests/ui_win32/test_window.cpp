@@ -21,6 +21,7 @@ void TestWindow::click(ControlId button) const {
 void TestWindow::check(const std::string& folder) const {
     set_window_text(control(edtDir), folder);
     click(btnStart);
+    handle_pending_messages();
 }
 
 void TestWindow::command(MenuId item) const {
@@ -33,6 +34,7 @@ void TestWindow::show_page(engine::ListId page) const {
     TabCtrl_SetCurSel(pages, static_cast<int>(page));
     NMHDR header{pages, static_cast<UINT_PTR>(PageControl1), static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(form.handle(), WM_NOTIFY, PageControl1, reinterpret_cast<LPARAM>(&header));
+    handle_pending_messages();
 }
 
 std::string TestWindow::text(ControlId id) const {

@@ -35,11 +35,13 @@ struct TestWindow {
     HWND control(ControlId id) const { return form.control(id); }
     // A click on a button, as the user's: BM_CLICK, returning when its handler has.
     void click(ControlId button) const;
-    // Types `folder` into edtDir and clicks btnStart.
+    // Types `folder` into edtDir and clicks btnStart; then handles the
+    // messages the window posted itself meanwhile, as its message loop would
+    // (the newest line's selection comes from one).
     void check(const std::string& folder) const;
     // A menu command, as the menu sends it.
     void command(MenuId item) const;
-    // A click on a page's tab.
+    // A click on a page's tab, and the messages it posts handled.
     void show_page(engine::ListId page) const;
 
     std::string text(ControlId id) const;
