@@ -73,7 +73,10 @@ WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check, in
     PrintedErrors errors;
     ui_win32::TForm1 form({dialogs, errors, check, "", engine::default_workers(), nullptr});
     form.FormCreate({});
-    ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
+    // Shown and active, as a window is when the user clicks its Start: the
+    // activation's own messages are not the check's.
+    ShowWindow(form.handle(), SW_SHOW);
+    SetForegroundWindow(form.handle());
     ui_win32::set_window_text(form.control(ui_win32::edtDir), folder);
     ui_win32::handle_pending_messages();
     // The hooks below watch this thread: it must be the window's.
