@@ -351,11 +351,12 @@ LRESULT TForm1::on_notify(const NMHDR& header) {
             // The text is made as the view draws: memory running out then is reported too.
             auto& info = *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header));
             guarded([&] { list.fill_item(info); });
-        } else if (header.code == LVN_ITEMCHANGED && from != lbList2) {
-            // The selected ALL or NG line's reason goes to the status bar.
+        } else if (header.code == LVN_ITEMCHANGED) {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            // During a check the status bar tells the progress, not the selected line.
-            if (!core_.checking() && (change.uChanged & LVIF_STATE) != 0 &&
+            list.item_changed(change);
+            // The selected ALL or NG line's reason goes to the status bar;
+            // during a check it tells the progress, not the selected line.
+            if (from != lbList2 && !core_.checking() && (change.uChanged & LVIF_STATE) != 0 &&
                 ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0) {
                 guarded([this] { core_.show_status(); });
             }

@@ -82,10 +82,23 @@ void ResultListView::fill_item(NMLVDISPINFOW& info) {
 }
 
 int ResultListView::selected() const {
-    // Usually still the line selected last, found without a search from the top.
+    // Known from the view's own reports, not searched for: a search from the
+    // top visits every line, a tenth of a second at a million lines, and the
+    // status bar asks for the selected line at each change of the selection.
     const bool kept = last_selected_ >= 0 && static_cast<std::size_t>(last_selected_) < shown_ &&
                       ListView_GetItemState(view_, last_selected_, LVIS_SELECTED) != 0;
-    return kept ? last_selected_ : ListView_GetNextItem(view_, -1, LVNI_SELECTED);
+    return kept ? last_selected_ : -1;
+}
+
+void ResultListView::item_changed(const NMLISTVIEW& change) {
+    if ((change.uChanged & LVIF_STATE) == 0) return;
+    const bool now = (change.uNewState & LVIS_SELECTED) != 0;
+    const bool before = (change.uOldState & LVIS_SELECTED) != 0;
+    if (now && !before && change.iItem >= 0) {
+        last_selected_ = change.iItem;
+    } else if (!now && before && (change.iItem < 0 || change.iItem == last_selected_)) {
+        last_selected_ = -1;  // iItem -1: every line
+    }
 }
 
 void ResultListView::show_top() {

@@ -42,6 +42,9 @@ public:
 
     // The selected line, or -1.
     int selected() const;
+    // LVN_ITEMCHANGED: the owner passes on each of the view's reports, so
+    // that the selected line is known without a search.
+    void item_changed(const NMLISTVIEW& change);
     // No line selected, the top line in view.
     void show_top();
     // The only column as wide as the view, beside its vertical scroll bar
@@ -65,7 +68,7 @@ private:
     HWND owner_;
     UINT sync_message_;
     std::size_t shown_ = 0;     // lines the view knows of
-    int last_selected_ = -1;    // the line this object selected last
+    int last_selected_ = -1;      // the line selected last, by the view's reports
     bool sync_posted_ = false;    // a sync is on its way to the owner
     bool select_posted_ = false;  // a selection of the newest line is on its way
     bool select_wanted_ = false;  // the newest line is still to be selected

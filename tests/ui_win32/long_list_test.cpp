@@ -15,10 +15,14 @@ namespace {
 
 using engine::ListId;
 
-// Messages sent on this thread while a hook counts them.
+// Messages sent on this thread while a hook counts them, and among them the
+// searches for a selected line (each visits the lines up to the one it finds).
 int sent_messages = 0;
+int searches = 0;
 LRESULT CALLBACK count_sent(int code, WPARAM wparam, LPARAM lparam) {
     ++sent_messages;
+    if (code >= 0 && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == LVM_GETNEXTITEM)
+        ++searches;
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
@@ -83,6 +87,7 @@ TEST(LongList, TheNewLineIsSelectedWithoutVisitingEveryLine) {
 
         lists.append(ListId::All, archive_path(lists.size(ListId::All)));
         sent_messages = 0;
+        searches = 0;
         HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &count_sent, nullptr, GetCurrentThreadId());
         handle_pending_messages();
         UnhookWindowsHookEx(hook);
@@ -91,6 +96,7 @@ TEST(LongList, TheNewLineIsSelectedWithoutVisitingEveryLine) {
         EXPECT_EQ(ListView_GetSelectedCount(all), 1u);
         EXPECT_EQ(ListView_GetNextItem(all, -1, LVNI_SELECTED), newest);
         EXPECT_LT(sent_messages, 1000) << "messages sent while the new line was shown";
+        EXPECT_EQ(searches, 0) << "searches for the selected line";
     }
     ShowWindow(window.form.handle(), SW_HIDE);
 }
