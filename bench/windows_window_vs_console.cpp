@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/checker.h"
@@ -162,17 +163,28 @@ void a_million_lines(engine::ArchiveCheck& check) {
 
     double worst_wall = 0;
     double worst_thread = 0;
+    std::unique_ptr<bench::WindowMessageTrace> worst_trace;
     for (int i = 0; i < 10; ++i) {
         const Clock::time_point start_wall = Clock::now();
         const double start_thread = bench::thread_processor_seconds();
+        auto trace = std::make_unique<bench::WindowMessageTrace>();
         form.lists().append(engine::ListId::All, "C:\\archives\\one-more.lzh");
         ui_win32::handle_pending_messages();
         UpdateWindow(form.handle());
+        trace->stop();
         worst_thread = std::max(worst_thread, bench::thread_processor_seconds() - start_thread);
-        worst_wall = std::max(worst_wall, seconds(Clock::now() - start_wall));
+        const double wall = seconds(Clock::now() - start_wall);
+        if (wall > worst_wall) {
+            worst_wall = wall;
+            worst_trace = std::move(trace);
+        }
     }
     std::printf("one more line shown at 1,000,000: worst of 10 %.1f ms (window thread %.1f ms)\n",
                 worst_wall * 1000, worst_thread * 1000);
+    if (worst_trace != nullptr) {
+        std::printf("the messages sent in the worst:\n");
+        worst_trace->print_sent_totals(stdout, 8);
+    }
 }
 
 }  // namespace
