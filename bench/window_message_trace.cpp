@@ -168,9 +168,8 @@ TraceClock::duration WindowMessageTrace::longest_gap() const {
 void WindowMessageTrace::print_longest(std::FILE* out, int count,
                                        TraceClock::time_point start) const {
     std::vector<Gap> sorted = gaps();
-    std::sort(sorted.begin(), sorted.end(), [](const Gap& a, const Gap& b) {
-        return a.ended - a.began > b.ended - b.began;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Gap& a, const Gap& b) { return a.ended - a.began > b.ended - b.began; });
     sorted.resize(std::min<std::size_t>(sorted.size(), static_cast<std::size_t>(count)));
     for (const Gap& gap : sorted) {
         const Taken& before = taken_[gap.before];

@@ -191,7 +191,8 @@ void a_million_lines(engine::ArchiveCheck& check) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS [GAPS]]\n");
+        std::fprintf(stderr,
+                     "usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS [GAPS]]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -218,8 +219,7 @@ int main(int argc, char** argv) {
         std::printf(
             "run %d: window %.2f s (longest without a message %.1f ms; the window thread's "
             "processor time %.3f s), console -j1 %.2f s\n",
-            run + 1, window.seconds, window.longest_gap_ms, window.thread_seconds,
-            console_seconds);
+            run + 1, window.seconds, window.longest_gap_ms, window.thread_seconds, console_seconds);
     }
     std::printf(
         "%zu archives, best of %d: window (%u workers) %.2f s, kestrow-check.exe -j1 %.2f s: "
