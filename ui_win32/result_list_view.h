@@ -67,7 +67,7 @@ private:
     HWND view_;
     HWND owner_;
     UINT sync_message_;
-    std::size_t shown_ = 0;     // lines the view knows of
+    std::size_t shown_ = 0;       // lines the view knows of
     int last_selected_ = -1;      // the line selected last, by the view's reports
     bool sync_posted_ = false;    // a sync is on its way to the owner
     bool select_posted_ = false;  // a selection of the newest line is on its way
