@@ -18,8 +18,7 @@ unsigned window_dpi(HWND window) {
 }
 
 int vertical_scroll_bar_width(HWND window) {
-    // GetSystemMetricsForDpi came with Windows 10 too; before it the system's metric is the only
-    // one.
+    // GetSystemMetricsForDpi came with Windows 10 too; older systems have the system's metric.
     using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
     static const auto get_system_metrics_for_dpi =
         reinterpret_cast<GetSystemMetricsForDpiFunction>(reinterpret_cast<void*>(
