@@ -149,7 +149,8 @@ private:
             // bits held cover the primary table's index (nearly always), so
             // that the refill stays off the path from one lookup to the next.
             std::uint32_t next_symbol = tables.symbols.primary(bits.peek_word());
-            for (std::size_t n = codes; n > 0; --n) {
+            std::size_t n = codes;
+            for (; n > 0; --n) {
                 const bool index_held = bits.bits_held() >= kSymbolTableBits;
                 bits.refill_word();
                 const std::uint64_t word = bits.peek_word();
@@ -182,7 +183,7 @@ private:
                     length = symbol_value_at(word, symbol);
                 else
                     length = symbol >> lz::kBaseShift;
-                length = (length & copy_mask) | (1 & ~copy_mask);
+                length = (length & copy_mask) + (copy_mask + 1);  // 1 for a literal
                 const std::uint32_t distance = distance_at(after_symbol, position) & copy_mask;
                 // Distances 1-15 overlap a block with its own bytes.
                 if (distance - 1 < 15 || length > 2 * 16 ||
@@ -202,9 +203,10 @@ private:
                     next[copy_mask & 32] = static_cast<std::uint8_t>(symbol >> lz::kBaseShift);
                 }
                 next += length;
-                --left;
                 next_symbol = tables.symbols.primary(bits.peek_word());
             }
+            // The codes decoded, a fault's code not counted.
+            left -= static_cast<std::uint32_t>(codes - n);
         }
         bits_.buffer() = bits;
         window_.next = next;
