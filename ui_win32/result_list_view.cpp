@@ -110,10 +110,12 @@ void ResultListView::show_top() {
 void ResultListView::fit_column(std::size_t lines) {
     RECT client{};
     GetClientRect(view_, &client);  // without the scroll bars shown now
-    int width = std::max(0, static_cast<int>(client.right - client.left));
+    int width = client.right - client.left;
     const bool bar_shown = (GetWindowLongW(view_, GWL_STYLE) & WS_VSCROLL) != 0;
     const bool bar_needed = lines > static_cast<std::size_t>(ListView_GetCountPerPage(view_));
     if (bar_needed && !bar_shown) width -= vertical_scroll_bar_width(view_);
+    // Never negative: -1 and -2 would ask the view to size the column itself.
+    width = std::max(0, width);
     if (width != ListView_GetColumnWidth(view_, 0)) ListView_SetColumnWidth(view_, 0, width);
 }
 
