@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 #include "engine/directory_scan.h"
 #include "engine/file_search.h"
@@ -54,9 +55,9 @@ void Checker::guarded(Step&& step) {
 
 void Checker::CheckFile(const std::string& path, const PathLookup* looked_up) {
     guarded([&] {
-        const NamedPath named = resolve_named_path(path, rules_, looked_up);
+        NamedPath named = resolve_named_path(path, rules_, looked_up);
         CheckJob job;
-        job.path = named.path;
+        job.path = std::move(named.path);
         job.to_check = named.exists;
         job.stamp = named.stamp;
         recall(job);
