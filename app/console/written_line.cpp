@@ -1,6 +1,7 @@
 #include "app/console/written_line.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "output/utc_time.h"
@@ -81,6 +82,31 @@ bool whole_number(std::string_view digits, Number& value) {
     return error == std::errc() && stop == end;
 }
 
+// A check's seconds as the writer writes them (up to nine whole digits, a
+// point, six more) are read without from_chars: the microseconds, a whole
+// number a double holds exactly, divided by a million in one correctly
+// rounded step give the double nearest to the decimal, as from_chars does.
+// Any other number is left to from_chars.
+bool seconds_number(std::string_view digits, double& value) {
+    constexpr std::size_t kDecimals = 6;
+    if (digits.size() >= kDecimals + 2 && digits.size() <= kDecimals + 10 &&
+        digits[digits.size() - kDecimals - 1] == '.') {
+        std::uint64_t micros = 0;
+        bool all_digits = true;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i == digits.size() - kDecimals - 1) continue;
+            const auto digit = static_cast<unsigned char>(digits[i] - '0');
+            all_digits = all_digits && digit <= 9;
+            micros = micros * 10 + digit;
+        }
+        if (all_digits) {
+            value = static_cast<double>(micros) / 1e6;
+            return true;
+        }
+    }
+    return whole_number(digits, value);
+}
+
 bool verdict_named(std::string_view name, Verdict& verdict) {
     constexpr std::pair<std::string_view, Verdict> kNames[] = {
         {"ok", Verdict::ok},
@@ -121,7 +147,7 @@ bool read_written_line(std::string_view text, engine::CheckResult& result) {
         stamp = read;
     }
     double seconds = 0;
-    if (line.take(R"(,"seconds":)") && !whole_number(line.number(), seconds)) return false;
+    if (line.take(R"(,"seconds":)") && !seconds_number(line.number(), seconds)) return false;
     const bool recalled = line.take(R"(,"recalled":true)");
     if (!line.take("}") || !line.at_end()) return false;
 
