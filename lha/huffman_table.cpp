@@ -1,6 +1,10 @@
 #include "lha/huffman_table.h"
 
 namespace kestrow::lha::huffman {
+namespace {
+// Runs of symbols counted and sorted side by side (see build_table()).
+constexpr unsigned kStreams = 4;
+}  // namespace
 
 // Canonical codes grow with (length, symbol), so walking the symbols in that
 // order writes the table front to back: the codes of up to table_bits bits
@@ -10,11 +14,26 @@ namespace kestrow::lha::huffman {
 const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32_t* values,
                         unsigned table_bits, std::uint32_t* table, unsigned number_shift) {
     if (lengths.size() > kMaxSymbols) return "too many code lengths";
+    if (!lengths.empty() && *std::max_element(lengths.begin(), lengths.end()) > kMaxCodeLength)
+        return "code length over 16 bits";
+
+    // The symbols go in kStreams runs of consecutive symbols, walked side by
+    // side: counting and sorting each keep a counter per length in memory, and
+    // one run alone would wait on its own counter's last store whenever two
+    // symbols in a row have the same length (zeros, mostly). The last run
+    // takes the symbols left over.
+    const std::size_t run = lengths.size() / kStreams;
+    const auto stream_start = [&](unsigned stream) { return stream * run; };
+    std::array<std::array<unsigned, kMaxCodeLength + 1>, kStreams> counts{};
+    for (std::size_t i = 0; i < run; ++i)
+        for (unsigned stream = 0; stream < kStreams; ++stream)
+            ++counts[stream][lengths[stream_start(stream) + i]];
+    for (std::size_t symbol = stream_start(kStreams - 1) + run; symbol < lengths.size(); ++symbol)
+        ++counts[kStreams - 1][lengths[symbol]];
     std::array<unsigned, kMaxCodeLength + 1> count{};
-    for (std::uint8_t length : lengths) {
-        if (length > kMaxCodeLength) return "code length over 16 bits";
-        ++count[length];
-    }
+    for (const auto& stream_counts : counts)
+        for (unsigned length = 0; length <= kMaxCodeLength; ++length)
+            count[length] += stream_counts[length];
 
     // A code of length L covers 2^(16 - L) of the 2^16 left-aligned 16-bit numbers.
     std::uint32_t space = 0;
@@ -22,16 +41,30 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
         space += count[length] << (kMaxCodeLength - length);
     if (space > (std::uint32_t{1} << kMaxCodeLength)) return "over-subscribed code lengths";
 
-    // The symbols sorted by length (counting sort; symbols without a code first).
+    // The symbols sorted by length (counting sort; symbols without a code
+    // first), each run's symbols of one length after the earlier runs' ones.
     std::array<unsigned, kMaxCodeLength + 2> first{};
     for (unsigned length = 0; length <= kMaxCodeLength; ++length)
         first[length + 1] = first[length] + count[length];
     std::array<std::uint16_t, kMaxSymbols> sorted;
     {
-        std::array<unsigned, kMaxCodeLength + 1> next;
-        std::copy_n(first.begin(), next.size(), next.begin());
-        for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
-            sorted[next[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
+        std::array<std::array<unsigned, kMaxCodeLength + 1>, kStreams> next;
+        for (unsigned length = 0; length <= kMaxCodeLength; ++length) {
+            unsigned at = first[length];
+            for (unsigned stream = 0; stream < kStreams; ++stream) {
+                next[stream][length] = at;
+                at += counts[stream][length];
+            }
+        }
+        const auto place = [&](unsigned stream, std::size_t symbol) {
+            sorted[next[stream][lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
+        };
+        for (std::size_t i = 0; i < run; ++i)
+            for (unsigned stream = 0; stream < kStreams; ++stream)
+                place(stream, stream_start(stream) + i);
+        for (std::size_t symbol = stream_start(kStreams - 1) + run; symbol < lengths.size();
+             ++symbol)
+            place(kStreams - 1, symbol);
     }
 
     // The entry of `symbol`, whose code is `code` of `length` bits.

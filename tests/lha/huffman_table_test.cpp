@@ -50,6 +50,43 @@ TEST(HuffmanTable, EveryCodeDecodesToItsSymbolAndLength) {
     }
 }
 
+// Large alphabets whose lengths are scattered over the symbols (equal lengths
+// far apart, runs of unused symbols, sizes with every remainder modulo 4):
+// each symbol decodes from the canonical code found by the rule itself,
+// codes in (length, symbol) order.
+TEST(HuffmanTable, ScatteredLengthsKeepSymbolOrderWithinALength) {
+    for (std::size_t size :
+         {std::size_t{510}, std::size_t{509}, std::size_t{19}, std::size_t{6}, std::size_t{3}}) {
+        // A few short codes and the rest 0 (unused) or 10 to 16 bits, from a
+        // fixed pseudo-random sequence: at most 0.4375 + 510 / 1024 of the code space.
+        std::vector<std::uint8_t> lengths(size);
+        std::uint32_t state = 12345;
+        for (std::size_t s = 0; s < size; ++s) {
+            state = state * 1103515245 + 12345;
+            const unsigned pick = (state >> 16) % 8;
+            lengths[s] = static_cast<std::uint8_t>(pick == 0 ? 0 : 9 + pick);
+        }
+        lengths[size / 2] = 2;
+        lengths[size - 1] = 3;
+        lengths[0] = 4;
+        const auto values = values_for(size);
+        HuffmanTable<11, 510> table;
+        ASSERT_EQ(table.build(lengths, values.data()), nullptr) << size << " symbols";
+
+        std::uint32_t code = 0;
+        for (unsigned length = 1; length <= huffman::kMaxCodeLength; ++length, code <<= 1) {
+            for (std::size_t s = 0; s < size; ++s) {
+                if (lengths[s] != length) continue;
+                const std::uint32_t entry =
+                    table.lookup(word_of(code++, length, ~std::uint64_t{0}));
+                EXPECT_EQ(entry & huffman::kBitsMask, length) << size << " symbols, symbol " << s;
+                EXPECT_EQ(entry >> huffman::kValueShift, s + 100)
+                    << size << " symbols, symbol " << s;
+            }
+        }
+    }
+}
+
 TEST(HuffmanTable, UnusedPatternsOfAnIncompleteCodeAreInvalid) {
     // 0 and 10 are codes; nothing starts with 11.
     std::vector<std::uint8_t> lengths{1, 2, 0, 0};
