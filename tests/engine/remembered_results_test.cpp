@@ -29,7 +29,13 @@ void add_records(RememberedResults& remembered, bool all_at_once = false) {
     std::vector<std::string> bulk;
     for (int i = 0; i < 200'000; ++i)
         bulk.push_back("bulk/" + std::to_string(i));
-    std::vector<RememberedResults::Record> records = {
+    struct Told {
+        std::string_view path;
+        FileStamp stamp;
+        Verdict verdict;
+        std::string_view reason;
+    };
+    std::vector<Told> told = {
         {"ok.lzh", kStamp, Verdict::ok, ""},
         {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
         {"later-ng.lzh", kStamp, Verdict::ok, ""},
@@ -41,13 +47,16 @@ void add_records(RememberedResults& remembered, bool all_at_once = false) {
         {"locked.lzh", kStamp, Verdict::unreadable, "Permission denied"},
     };
     for (int i = 0; i < 200'000; ++i)
-        records.push_back({bulk[i], {std::uint64_t(i), i}, Verdict::ok, ""});
+        told.push_back({bulk[i], {std::uint64_t(i), i}, Verdict::ok, ""});
     if (all_at_once) {
+        std::vector<RememberedResults::Record> records;
+        for (const Told& t : told)
+            records.push_back({remembered.key_of(t.path), t.stamp, t.verdict, t.reason});
         remembered.add_all(records);
         return;
     }
-    for (const RememberedResults::Record& record : records)
-        remembered.add(record.path, record.stamp, record.verdict, record.reason);
+    for (const Told& t : told)
+        remembered.add(t.path, t.stamp, t.verdict, t.reason);
 }
 
 TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
