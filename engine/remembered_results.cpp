@@ -1,6 +1,8 @@
 #include "engine/remembered_results.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/large_table.h"
 
@@ -28,9 +30,10 @@ std::uint64_t path_hash(std::string_view bytes) {
     std::uint64_t hash = mixed(bytes.size() ^ 0x9E3779B97F4A7C15);
     std::size_t at = 0;
     for (; at + 8 <= bytes.size(); at += 8) {
+        // Eight bytes as one little-endian word, read at once.
         std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         hash = mixed(hash ^ mixed(word + at));
     }
     std::uint64_t rest = 0;

@@ -15,22 +15,15 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar,
-// counted by whole eras of 400 years (146,097 days each) from March 1 of year 0.
-std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto year_of_era = static_cast<unsigned>(year - era * 400);
-    const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned day_of_era =
-        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146'097 + static_cast<std::int64_t>(day_of_era) - 719'468;
-}
-
-unsigned days_in_month(std::int64_t year, unsigned month) {
-    constexpr unsigned char kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return month == 2 && leap ? 29 : kDays[month - 1];
+// The decimal number `text` of exactly `digits` digits.
+std::optional<std::int64_t> digits_at(std::string_view text, std::size_t at, std::size_t digits) {
+    if (text.size() < at + digits) return std::nullopt;
+    std::int64_t value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -51,40 +44,33 @@ std::string utc_time_text(std::int64_t ns) {
 }
 
 std::optional<std::int64_t> utc_time_ns(std::string_view text) {
-    // A journal holds one of these a line: read in one pass, without a branch per character.
-    constexpr std::string_view kForm = "0000-00-00T00:00:00.000000000Z";
-    if (text.size() != kForm.size()) return std::nullopt;
-    bool wrong = false;
-    for (std::size_t i = 0; i < kForm.size(); ++i) {
-        const char c = text[i];
-        wrong |= kForm[i] == '0' ? static_cast<unsigned char>(c - '0') > 9 : c != kForm[i];
-    }
-    if (wrong) return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t digits) {
-        std::int64_t value = 0;
-        for (std::size_t i = at; i < at + digits; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const std::int64_t year = number(0, 4);
-    const auto month = static_cast<unsigned>(number(5, 2));
-    const auto day = static_cast<unsigned>(number(8, 2));
-    const std::int64_t hour = number(11, 2);
-    const std::int64_t minute = number(14, 2);
-    const std::int64_t second = number(17, 2);
-    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
+    using namespace std::chrono;
+    // YYYY-MM-DDTHH:MM:SS.NNNNNNNNNZ
+    if (text.size() != 30 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.' || text[29] != 'Z') {
         return std::nullopt;
     }
-    const std::int64_t seconds =
-        ((days_from_civil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    const auto year = digits_at(text, 0, 4);
+    const auto month = digits_at(text, 5, 2);
+    const auto day = digits_at(text, 8, 2);
+    const auto hour = digits_at(text, 11, 2);
+    const auto minute = digits_at(text, 14, 2);
+    const auto second = digits_at(text, 17, 2);
+    const auto fraction = digits_at(text, 20, 9);
+    if (!year || !month || !day || !hour || !minute || !second || !fraction) return std::nullopt;
+    const year_month_day date{std::chrono::year{static_cast<int>(*year)},
+                              std::chrono::month{static_cast<unsigned>(*month)},
+                              std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    const std::int64_t days = sys_days{date}.time_since_epoch().count();
+    const std::int64_t seconds = ((days * 24 + *hour) * 60 + *minute) * 60 + *second;
     // Before 1970 the second is counted from its end, so that the first
     // nanosecond a 64-bit count holds (in 1677) is reached without passing
     // below it; beyond what the count holds (1677 to 2262) there is no time.
     const bool before = seconds < 0;
     std::int64_t ns = 0;
     if (__builtin_mul_overflow(before ? seconds + 1 : seconds, kNsPerSecond, &ns) ||
-        __builtin_add_overflow(ns, number(20, 9) - (before ? kNsPerSecond : 0), &ns)) {
+        __builtin_add_overflow(ns, *fraction - (before ? kNsPerSecond : 0), &ns)) {
         return std::nullopt;
     }
     return ns;

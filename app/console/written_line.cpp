@@ -17,6 +17,14 @@ bool in_number(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
 }
 
+// A word of eight bytes with `byte` in each.
+constexpr std::uint64_t kEach = 0x0101010101010101;
+
+// Nonzero when a byte of `word` is below `limit` (at most 0x80).
+constexpr std::uint64_t byte_below(std::uint64_t word, std::uint64_t limit) {
+    return (word - kEach * limit) & ~word & (kEach * 0x80);
+}
+
 // Walks a line from left to right; every step says whether it found what it
 // was asked for, and leaves the line where it was when it did not.
 class WrittenLine {
@@ -36,15 +44,24 @@ public:
         if (end == nullptr) return false;
         const std::string_view text(
             rest_.data(), static_cast<std::size_t>(static_cast<const char*>(end) - rest_.data()));
-        // Without a branch per byte, so that the compiler takes many bytes a step.
-        unsigned escape_or_control = 0;
-        unsigned all_bits = 0;
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            escape_or_control |= static_cast<unsigned>(byte == '\\') | (byte < 0x20 ? 1u : 0u);
-            all_bits |= byte;
+        // Eight bytes a step, without a branch per byte; the last few are
+        // padded with a letter, which is neither.
+        std::uint64_t escape_or_control = 0;
+        std::uint64_t all_bits = 0;
+        const auto take_word = [&](std::uint64_t word) {
+            escape_or_control |= byte_below(word, 0x20) | byte_below(word ^ (kEach * '\\'), 1);
+            all_bits |= word;
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            take_word(word);
         }
-        const bool ascii = (all_bits & 0x80) == 0;
+        std::uint64_t last = kEach * 'a';
+        std::memcpy(&last, text.data() + at, text.size() - at);
+        take_word(last);
+        const bool ascii = (all_bits & (kEach * 0x80)) == 0;
         if (escape_or_control != 0 || (!ascii && !platform::is_utf8(text))) return false;
         out = text;
         rest_.remove_prefix(text.size() + 1);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/checker.h"
@@ -117,6 +120,19 @@ TEST(RememberedResults, AReservedTableIsSizedOnceAndNoLarger) {
     // 24 bytes a path, at most a fifth of the slots left empty over it.
     EXPECT_LE(reserved, kRecords * 24 * 5 / 4 + 24);
     EXPECT_GE(reserved, kRecords * 24);
+}
+
+// The hash is a function of the bytes alone, the same on every run and every
+// system (the words are read little-endian whatever the processor).
+TEST(RememberedResults, PathHashIsTheSameEverywhere) {
+    const std::pair<std::string_view, std::uint64_t> known[] = {
+        {"", 0xC61EB6FA4FC5F926},
+        {"/srv/a.lzh", 0xC144F0C07BC39D7F},
+        {"12345678abcdefgh", 0xB9CAB1046158B959},
+        {"/srv/archives/old-bbs/pub/msdos/lha/a.lzh", 0xF4CB53F46543C1BE},
+    };
+    for (const auto& [bytes, hash] : known)
+        EXPECT_EQ(path_hash(bytes), hash) << bytes;
 }
 
 TEST(RememberedResults, PathHashTellsBytesApart) {
