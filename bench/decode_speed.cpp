@@ -4,8 +4,12 @@
 // the file and walking the headers are left out; bench/lha-throughput times the
 // whole check against the peer tools.
 //
-// Usage: decode_speed [benchmark options] ARCHIVE...
+// Usage: decode_speed [benchmark options] [--lz-loop=LOOP] ARCHIVE...
 //   (make archives with, for example: jlha ao7 big.lzh FILES)
+// LOOP names the fast loop of the static LZ methods (-lh4- to -lh7-, lz_loop.h):
+// branch-free, with-branches, or both, which measures each archive with each
+// loop in turn (ARCHIVE/branch-free, ARCHIVE/with-branches). Without it, the
+// loop the programs choose for this processor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,12 +18,14 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "lha/archive_layout.h"
 #include "lha/byte_source.h"
 #include "lha/decoder_interface.h"
+#include "lha/lz_loop.h"
 #include "lha/member_header.h"
 #include "lha/methods.h"
 
@@ -59,7 +65,8 @@ Archive load(const std::string& path) {
     return archive;
 }
 
-void decode_archive(benchmark::State& state, const Archive& archive) {
+void decode_archive(benchmark::State& state, const Archive& archive, LzLoop loop) {
+    use_lz_loop(loop);
     for (auto _ : state) {
         for (const Member& member : archive.members) {
             WholeInput in(member.data);
@@ -74,25 +81,49 @@ void decode_archive(benchmark::State& state, const Archive& archive) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * archive.original_bytes));
 }
 
+// The loops --lz-loop=NAME asks for; empty for a name it does not know.
+std::vector<LzLoop> loops_named(std::string_view name) {
+    if (name == "both") return {LzLoop::branch_free, LzLoop::with_branches};
+    for (const LzLoop loop : {LzLoop::branch_free, LzLoop::with_branches})
+        if (name == lz_loop_name(loop)) return {loop};
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [benchmark options] ARCHIVE...\n", argv[0]);
+    std::vector<LzLoop> loops = {lz_loop_in_use()};
+    int first = 1;
+    constexpr std::string_view kLoopOption = "--lz-loop=";
+    if (argc > 1 && std::string_view(argv[1]).starts_with(kLoopOption)) {
+        loops = loops_named(std::string_view(argv[1]).substr(kLoopOption.size()));
+        if (loops.empty()) {
+            std::fprintf(stderr, "%s: unknown loop in '%s'\n", argv[0], argv[1]);
+            return 2;
+        }
+        ++first;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "usage: %s [benchmark options] [--lz-loop=LOOP] ARCHIVE...\n",
+                     argv[0]);
         return 2;
     }
     std::vector<Archive> archives;
-    archives.reserve(argc - 1);
-    for (int i = 1; i < argc; ++i) {
+    archives.reserve(argc - first);
+    for (int i = first; i < argc; ++i) {
         try {
             archives.push_back(load(argv[i]));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
             return 1;
         }
-        benchmark::RegisterBenchmark(argv[i], decode_archive, archives.back())
-            ->Unit(benchmark::kMillisecond);
+        for (const LzLoop loop : loops) {
+            const std::string name =
+                loops.size() > 1 ? std::string(argv[i]) + "/" + lz_loop_name(loop) : argv[i];
+            benchmark::RegisterBenchmark(name.c_str(), decode_archive, archives.back(), loop)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,11 +8,14 @@
 // is a survey whose verdict is not the check's, a member it calls sound whose
 // bytes do not have the size and CRC its header gives, or records out of
 // archive order. So is a decoder that calls its data sound without giving
-// exactly the original size, or that gives more.
+// exactly the original size, or that gives more. So is any difference between
+// the two fast loops of the static LZ decoder (lz_loop.h): every input is
+// checked and decoded with each, for the same verdict, reason and bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "lha/check.h"
 #include "lha/crc16.h"
 #include "lha/decoder_interface.h"
+#include "lha/lz_loop.h"
 #include "lha/member_header.h"
 #include "lha/member_survey.h"
 #include "lha/methods.h"
@@ -47,19 +51,61 @@ const std::vector<MethodId>& compressed_methods() {
 // hold, which keeps most changed bytes away from deep decoder states; decoded
 // directly, the bytes reach them at once. The first byte picks the method (one
 // per input keeps the target fast), the rest is the data.
+// Keeps the bytes a decoder writes.
+class KeptBytes final : public MemberDataSink {
+public:
+    bool begin(const MemberRecord&) override { return true; }
+    void write(std::span<const std::uint8_t> bytes) override {
+        kept.insert(kept.end(), bytes.begin(), bytes.end());
+    }
+    void end(const MemberRecord&) override {}
+
+    std::vector<std::uint8_t> kept;
+};
+
+struct Decoded {
+    DecodeResult result;
+    std::vector<std::uint8_t> bytes;
+};
+
+Decoded decode_with(LzLoop loop, const MethodId& id, std::span<const std::uint8_t> data) {
+    use_lz_loop(loop);
+    WholeInput in(data);
+    KeptBytes sink;
+    DecodedOutput out(nullptr, &sink);
+    const DecodeResult result = find_method(id).decode(in, kOriginalSize, out);
+    if (result.ok() ? out.size() != kOriginalSize : out.size() >= kOriginalSize) {
+        std::fprintf(stderr, "%s, %s loop: %s after %llu of %llu bytes\n", method_text(id).c_str(),
+                     lz_loop_name(loop), result.ok() ? "sound" : "failed",
+                     static_cast<unsigned long long>(out.size()),
+                     static_cast<unsigned long long>(kOriginalSize));
+        std::abort();
+    }
+    return {result, std::move(sink.kept)};
+}
+
 void decode_directly(std::span<const std::uint8_t> input) {
     if (input.empty()) return;
     const auto& methods = compressed_methods();
     const MethodId& id = methods[input[0] % methods.size()];
-    WholeInput in(input.subspan(1));
-    DecodedOutput out;
-    const DecodeResult result = find_method(id).decode(in, kOriginalSize, out);
-    if (result.ok() ? out.size() != kOriginalSize : out.size() >= kOriginalSize) {
-        std::fprintf(stderr, "%s: %s after %llu of %llu bytes\n", method_text(id).c_str(),
-                     result.ok() ? "sound" : "failed", static_cast<unsigned long long>(out.size()),
-                     static_cast<unsigned long long>(kOriginalSize));
+    const Decoded free = decode_with(LzLoop::branch_free, id, input.subspan(1));
+    const Decoded branching = decode_with(LzLoop::with_branches, id, input.subspan(1));
+    if (free.result.error != branching.result.error ||
+        std::strcmp(free.result.detail, branching.result.detail) != 0 ||
+        free.bytes != branching.bytes) {
+        std::fprintf(stderr,
+                     "%s: the loops differ: branch-free \"%s\" after %zu bytes, "
+                     "with branches \"%s\" after %zu bytes\n",
+                     method_text(id).c_str(), free.result.detail, free.bytes.size(),
+                     branching.result.detail, branching.bytes.size());
         std::abort();
     }
+}
+
+Verdict check_with(LzLoop loop, std::span<const std::uint8_t> archive) {
+    use_lz_loop(loop);
+    std::uint64_t progress_calls = 0;
+    return check_buffer(archive, [&progress_calls] { ++progress_calls; });
 }
 
 [[noreturn]] void fault(const char* what, const MemberRecord& member) {
@@ -130,8 +176,13 @@ void survey(std::span<const std::uint8_t> archive, const Verdict& check) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t progress_calls = 0;
-    const Verdict verdict = check_buffer({data, size}, [&progress_calls] { ++progress_calls; });
+    const Verdict verdict = check_with(LzLoop::branch_free, {data, size});
+    const Verdict branching = check_with(LzLoop::with_branches, {data, size});
+    if (branching.kind != verdict.kind || branching.reason != verdict.reason) {
+        std::fprintf(stderr, "the loops differ: branch-free \"%s\", with branches \"%s\"\n",
+                     verdict.reason.c_str(), branching.reason.c_str());
+        std::abort();
+    }
     // Bytes in memory are always looked at: sound without a reason, or damaged with one.
     if (verdict.kind == Verdict::Kind::unopened || verdict.sound() != verdict.reason.empty()) {
         std::fprintf(stderr, "verdict %d with reason \"%s\"\n", static_cast<int>(verdict.kind),

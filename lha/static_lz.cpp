@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "lha/lz_loop.h"
 #include "lha/sliding_window.h"
 
 namespace kestrow::lha {
@@ -55,17 +56,11 @@ inline const std::uint8_t* choose(std::uint32_t mask, const std::uint8_t* if_set
         clear + ((set - clear) & static_cast<std::uintptr_t>(static_cast<std::int32_t>(mask))));
 }
 
-// The fast loop that branches on each code's kind, kept to be measured against
-// the branch-free one (which wins depends on the processor): a benchmark build
-// sets this to 1 (bench/CMakeLists.txt); the programs use the branch-free loop.
-#ifndef KESTROW_LZ_LOOP_WITH_BRANCHES
-#define KESTROW_LZ_LOOP_WITH_BRANCHES 0
-#endif
-
 // LengthExtraBits: whether any copy symbol is followed by extra bits (see
 // BlockReader::copy_lengths_have_extra_bits()); without them a copy symbol's
-// entry gives its length and bits as they stand.
-template <bool LengthExtraBits>
+// entry gives its length and bits as they stand. Loop: which fast loop runs,
+// fast_loop() or loop_with_branches() (lz_loop.h); each decoder holds only its own.
+template <bool LengthExtraBits, LzLoop Loop>
 class LzDecoder {
 public:
     LzDecoder(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
@@ -83,12 +78,12 @@ public:
                 if (bits_.overrun()) return {DecodeError::data_ends_early};
             }
             window_.slide_if_full();
-#if KESTROW_LZ_LOOP_WITH_BRANCHES
-            DecodeResult result =
-                window_.history_full() ? loop_with_branches<true>() : loop_with_branches<false>();
-#else
-            DecodeResult result = window_.history_full() ? fast_loop<true>() : fast_loop<false>();
-#endif
+            DecodeResult result;
+            if constexpr (Loop == LzLoop::with_branches)
+                result = window_.history_full() ? loop_with_branches<true>()
+                                                : loop_with_branches<false>();
+            else
+                result = window_.history_full() ? fast_loop<true>() : fast_loop<false>();
             if (!result.ok()) return result;
             if (block_left_ == 0 || window_.remaining() == 0) continue;
             window_.slide_if_full();
@@ -149,7 +144,8 @@ private:
             // bits held cover the primary table's index (nearly always), so
             // that the refill stays off the path from one lookup to the next.
             std::uint32_t next_symbol = tables.symbols.primary(bits.peek_word());
-            for (std::size_t n = codes; n > 0; --n) {
+            std::size_t n = codes;
+            for (; n > 0; --n) {
                 const bool index_held = bits.bits_held() >= kSymbolTableBits;
                 bits.refill_word();
                 const std::uint64_t word = bits.peek_word();
@@ -182,7 +178,7 @@ private:
                     length = symbol_value_at(word, symbol);
                 else
                     length = symbol >> lz::kBaseShift;
-                length = (length & copy_mask) | (1 & ~copy_mask);
+                length = (length & copy_mask) + (copy_mask + 1);  // 1 for a literal
                 const std::uint32_t distance = distance_at(after_symbol, position) & copy_mask;
                 // Distances 1-15 overlap a block with its own bytes.
                 if (distance - 1 < 15 || length > 2 * 16 ||
@@ -202,9 +198,10 @@ private:
                     next[copy_mask & 32] = static_cast<std::uint8_t>(symbol >> lz::kBaseShift);
                 }
                 next += length;
-                --left;
                 next_symbol = tables.symbols.primary(bits.peek_word());
             }
+            // The codes decoded, a fault's code not counted.
+            left -= static_cast<std::uint32_t>(codes - n);
         }
         bits_.buffer() = bits;
         window_.next = next;
@@ -212,7 +209,6 @@ private:
         return result;
     }
 
-#if KESTROW_LZ_LOOP_WITH_BRANCHES
     // The most bytes one step of loop_with_branches() writes: two literals and a copy.
     static constexpr std::size_t kMaxStepBytes = 2 + SlidingWindow::kMaxCodeBytes;
     // Two literal codes and a copy with its position, after one refill.
@@ -317,7 +313,6 @@ private:
         block_left_ = left;
         return result;
     }
-#endif
 
     // Decodes one code with every check: near the end of an input chunk, of the
     // window run or of the member.
@@ -354,19 +349,28 @@ private:
     std::uint32_t block_left_ = 0;
 };
 
-template <bool LengthExtraBits>
+template <bool LengthExtraBits, LzLoop Loop>
 DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks) {
-    return LzDecoder<LengthExtraBits>(in, original_size, out, dictionary_size, blocks).run();
+    return LzDecoder<LengthExtraBits, Loop>(in, original_size, out, dictionary_size, blocks).run();
+}
+
+template <LzLoop Loop>
+DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
+                              std::size_t dictionary_size, const BlockReader& blocks) {
+    if (blocks.copy_lengths_have_extra_bits())
+        return decode_static_lz<true, Loop>(in, original_size, out, dictionary_size, blocks);
+    return decode_static_lz<false, Loop>(in, original_size, out, dictionary_size, blocks);
 }
 
 }  // namespace
 
 DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks) {
-    if (blocks.copy_lengths_have_extra_bits())
-        return decode_static_lz<true>(in, original_size, out, dictionary_size, blocks);
-    return decode_static_lz<false>(in, original_size, out, dictionary_size, blocks);
+    if (lz_loop_in_use() == LzLoop::with_branches)
+        return decode_static_lz<LzLoop::with_branches>(in, original_size, out, dictionary_size,
+                                                       blocks);
+    return decode_static_lz<LzLoop::branch_free>(in, original_size, out, dictionary_size, blocks);
 }
 
 DecodeResult stream_fault(BitReader& bits, const char* detail) {

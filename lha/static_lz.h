@@ -75,7 +75,8 @@ public:
     virtual bool copies_end_at_the_original_size() const { return false; }
 };
 
-// Decodes one member with blocks from `blocks` and a history of `dictionary_size` bytes.
+// Decodes one member with blocks from `blocks` and a history of `dictionary_size` bytes,
+// with the fast loop lz_loop_in_use() names.
 DecodeResult decode_static_lz(CompressedInput& in, std::uint64_t original_size, DecodedOutput& out,
                               std::size_t dictionary_size, const BlockReader& blocks);
 
