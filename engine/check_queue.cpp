@@ -45,6 +45,7 @@ void CheckQueue::push(CheckJob job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        size_.store(jobs_.size(), std::memory_order_relaxed);
     }
     // A job that is done already (a path not found, a verdict recalled) is
     // no work: waking a worker for it costs more than the job itself.
@@ -52,24 +53,27 @@ void CheckQueue::push(CheckJob job) {
 }
 
 std::optional<CheckJob> CheckQueue::pop_done() {
+    // Only the thread that pushes makes the queue longer: empty for it stays empty.
+    if (size() == 0) return std::nullopt;
     std::lock_guard lock(mutex_);
     if (jobs_.empty() || !jobs_.front().done) return std::nullopt;
     CheckJob job = std::move(jobs_.front());
     jobs_.pop_front();
+    size_.store(jobs_.size(), std::memory_order_relaxed);
     ++first_index_;
     next_index_ = std::max(next_index_, first_index_);
     return job;
 }
 
 std::size_t CheckQueue::size() const {
-    std::lock_guard lock(mutex_);
-    return jobs_.size();
+    return size_.load(std::memory_order_relaxed);
 }
 
 void CheckQueue::abandon() {
     std::lock_guard lock(mutex_);
     first_index_ += jobs_.size();
     jobs_.clear();
+    size_.store(0, std::memory_order_relaxed);
     next_index_ = std::max(next_index_, first_index_);
     abandoned_below_ = first_index_;
 }

@@ -46,12 +46,14 @@ public:
     CheckQueue(const CheckQueue&) = delete;
     CheckQueue& operator=(const CheckQueue&) = delete;
 
+    // push(), pop_done() and abandon() are called by one thread, the one
+    // that hands the jobs out.
     void push(CheckJob job);
 
     // The oldest job, once it is done; nothing while it is not.
     std::optional<CheckJob> pop_done();
 
-    // Jobs handed out and not yet taken back.
+    // Jobs handed out and not yet taken back, without taking the lock.
     std::size_t size() const;
 
     // Forgets every job not yet taken back. Checks running for them end at
@@ -76,9 +78,10 @@ private:
     WakePipe wake_;
     mutable std::mutex mutex_;
     std::condition_variable work_ready_;
-    std::deque<CheckJob> jobs_;    // not yet taken back, oldest first
-    std::size_t first_index_ = 0;  // index of jobs_.front() among all jobs ever pushed
-    std::size_t next_index_ = 0;   // the next job a worker takes
+    std::deque<CheckJob> jobs_;         // not yet taken back, oldest first
+    std::atomic<std::size_t> size_{0};  // jobs_.size(), written under the lock
+    std::size_t first_index_ = 0;       // index of jobs_.front() among all jobs ever pushed
+    std::size_t next_index_ = 0;        // the next job a worker takes
     std::atomic<std::size_t> abandoned_below_{0};  // jobs with a lower index are abandoned
     bool stopping_ = false;
     std::vector<std::shared_ptr<lha::SharedWork>> offered_;  // work idle workers help with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 #include "engine/directory_scan.h"
 #include "engine/file_search.h"
@@ -52,14 +53,16 @@ void Checker::guarded(Step&& step) {
     }
 }
 
-void Checker::CheckFile(const std::string& path, const PathLookup* looked_up) {
+void Checker::CheckFile(const std::string& path, const PathLookup* looked_up,
+                        std::optional<std::uint64_t> memory_key) {
     guarded([&] {
-        const NamedPath named = resolve_named_path(path, rules_, looked_up);
+        NamedPath named = resolve_named_path(path, rules_, looked_up);
+        if (named.path != path) memory_key.reset();
         CheckJob job;
-        job.path = named.path;
+        job.path = std::move(named.path);
         job.to_check = named.exists;
         job.stamp = named.stamp;
-        recall(job);
+        recall(job, memory_key);
         hand_out(std::move(job));
     });
 }
@@ -98,16 +101,21 @@ void Checker::CheckEntry(const std::string& folder, const std::string& name,
         job.path = folder + name;
         if (scan_base_) job.absolute = absolute_path(job.path, *scan_base_, rules_);
         job.from_scan = true;
-        if (memory_ != nullptr) memory_->prefetch(job.path);
+        std::optional<std::uint64_t> memory_key;
+        if (memory_ != nullptr) {
+            memory_key = memory_->key_of(job.path);
+            memory_->prefetch(*memory_key);
+        }
         if (stamps_) job.stamp = listing != nullptr ? listing->stamp(name) : file_stamp(job.path);
-        recall(job);
+        recall(job, memory_key);
         hand_out(std::move(job));
     });
 }
 
-void Checker::recall(CheckJob& job) const {
+void Checker::recall(CheckJob& job, std::optional<std::uint64_t> memory_key) const {
     if (memory_ == nullptr || !job.stamp || !job.to_check) return;
-    std::optional<Recalled> recalled = memory_->recall(job.path, *job.stamp);
+    std::optional<Recalled> recalled =
+        memory_->recall(memory_key ? *memory_key : memory_->key_of(job.path), *job.stamp);
     if (!recalled) return;
     job.to_check = false;
     job.recalled = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -75,8 +76,10 @@ public:
 
     // Checks a file named from outside, whatever its extension: the events
     // say what it is, or that it is not found (then nothing is tested).
-    // `looked_up`: as resolve_named_path takes it.
-    void CheckFile(const std::string& path, const PathLookup* looked_up = nullptr);
+    // `looked_up`: as resolve_named_path takes it; `memory_key`: the memory's
+    // key_of(path), when the caller has it already.
+    void CheckFile(const std::string& path, const PathLookup* looked_up = nullptr,
+                   std::optional<std::uint64_t> memory_key = std::nullopt);
 
     // Scans `folder` with the current settings and checks every matching file.
     // A relative `folder` gives relative paths; the current folder is recorded
@@ -106,8 +109,9 @@ public:
 
 private:
     void hand_out(CheckJob job);
-    // Takes the verdict of `job` from the memory when it has one.
-    void recall(CheckJob& job) const;
+    // Takes the verdict of `job` from the memory when it has one;
+    // `memory_key`: the memory's key of its path, when known.
+    void recall(CheckJob& job, std::optional<std::uint64_t> memory_key) const;
     // Tells finished results in order until at most `pending` remain.
     void tell_until(std::size_t pending);
     void tell(CheckJob& job);

@@ -1,6 +1,8 @@
 #include "engine/remembered_results.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/large_table.h"
 
@@ -17,12 +19,6 @@ std::uint64_t mixed(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// The table's key of a path: its hash, where 0 marks an empty slot.
-std::uint64_t key_of(std::string_view path) {
-    const std::uint64_t hash = path_hash(path);
-    return hash == 0 ? 1 : hash;
-}
-
 // The slots a table needs for `paths` paths: at most 4 of 5 used.
 std::size_t slots_for(std::size_t paths) {
     return paths + paths / 4 + 1;
@@ -34,15 +30,22 @@ std::uint64_t path_hash(std::string_view bytes) {
     std::uint64_t hash = mixed(bytes.size() ^ 0x9E3779B97F4A7C15);
     std::size_t at = 0;
     for (; at + 8 <= bytes.size(); at += 8) {
+        // Eight bytes as one little-endian word, read at once.
         std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         hash = mixed(hash ^ mixed(word + at));
     }
     std::uint64_t rest = 0;
     for (int shift = 0; at < bytes.size(); ++at, shift += 8)
         rest |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << shift;
     return mixed(hash ^ mixed(rest ^ 0xD6E8FEB86659FD93));
+}
+
+std::uint64_t RememberedResults::key_of(std::string_view path) const {
+    // Its hash, where 0 marks an empty slot.
+    const std::uint64_t hash = path_hash(path);
+    return hash == 0 ? 1 : hash;
 }
 
 void RememberedResults::reserve(std::size_t records) {
@@ -80,18 +83,12 @@ void RememberedResults::add(std::string_view path, const FileStamp& stamp, Verdi
 }
 
 void RememberedResults::add_all(std::span<const Record> records) {
-    constexpr std::size_t kAhead = 16;
-    std::uint64_t keys[kAhead];
-    while (!records.empty()) {
-        const std::span<const Record> some = records.first(std::min(kAhead, records.size()));
-        for (std::size_t i = 0; i < some.size(); ++i) {
-            keys[i] = key_of(some[i].path);
-            if (!slots_.empty()) __builtin_prefetch(&slots_[start_of(keys[i])], 1);
-        }
-        for (std::size_t i = 0; i < some.size(); ++i)
-            add_key(keys[i], some[i].stamp, some[i].verdict, some[i].reason);
-        records = records.subspan(some.size());
+    if (!slots_.empty()) {
+        for (const Record& record : records)
+            __builtin_prefetch(&slots_[start_of(record.key)], 1);
     }
+    for (const Record& record : records)
+        add_key(record.key, record.stamp, record.verdict, record.reason);
 }
 
 void RememberedResults::add_key(std::uint64_t hash, const FileStamp& stamp, Verdict verdict,
@@ -116,15 +113,14 @@ void RememberedResults::add_key(std::uint64_t hash, const FileStamp& stamp, Verd
     slot = {hash, size, stamp.modified_ns};
 }
 
-void RememberedResults::prefetch(std::string_view path) const {
+void RememberedResults::prefetch(std::uint64_t key) const {
     if (slots_.empty()) return;
-    __builtin_prefetch(&slots_[start_of(key_of(path))]);
+    __builtin_prefetch(&slots_[start_of(key)]);
 }
 
-std::optional<Recalled> RememberedResults::recall(std::string_view path,
-                                                  const FileStamp& stamp) const {
+std::optional<Recalled> RememberedResults::recall(std::uint64_t key, const FileStamp& stamp) const {
     if (used_ == 0) return std::nullopt;
-    const Slot* found = &slots_[index_of(key_of(path))];
+    const Slot* found = &slots_[index_of(key)];
     if (found->hash == 0 || found->size == kForgotten) return std::nullopt;
     if ((found->size & ~kNg) != (stamp.size & ~kNg) || found->modified_ns != stamp.modified_ns) {
         return std::nullopt;

@@ -30,9 +30,9 @@ public:
     void add(std::string_view path, const FileStamp& stamp, Verdict verdict,
              std::string_view reason = {});
 
-    // One record for add_all().
+    // One record for add_all(): the path by its key_of().
     struct Record {
-        std::string_view path;
+        std::uint64_t key = 0;
         FileStamp stamp;
         Verdict verdict = Verdict::ok;
         std::string_view reason;
@@ -41,8 +41,13 @@ public:
     // in a large table, are fetched all at once first.
     void add_all(std::span<const Record> records);
 
-    std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const override;
-    void prefetch(std::string_view path) const override;
+    std::uint64_t key_of(std::string_view path) const override;
+    std::optional<Recalled> recall(std::uint64_t key, const FileStamp& stamp) const override;
+    void prefetch(std::uint64_t key) const override;
+    // As recall(key_of(path), stamp).
+    std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const {
+        return recall(key_of(path), stamp);
+    }
 
     // The paths remembered.
     std::size_t size() const { return remembered_; }

@@ -2,6 +2,7 @@
 // changed since is not checked again.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +20,17 @@ struct Recalled {
 class ResultMemory {
 public:
     virtual ~ResultMemory() = default;
-    // The verdict last recorded for `path` when it had `stamp`; nothing when
-    // the path was not recorded, or has changed since (size or modification time).
-    // Called by the checking thread only.
-    virtual std::optional<Recalled> recall(std::string_view path, const FileStamp& stamp) const = 0;
-    // A hint that `path` is recalled soon: what recall() reads of it is
-    // fetched into the processor's cache meanwhile (while its stamp is
+    // What a path is found by (a hash of its bytes, say): worked out once a
+    // path, for prefetch() and recall().
+    virtual std::uint64_t key_of(std::string_view path) const = 0;
+    // The verdict last recorded for the path of `key` when it had `stamp`;
+    // nothing when the path was not recorded, or has changed since (size or
+    // modification time). Called by the checking thread only.
+    virtual std::optional<Recalled> recall(std::uint64_t key, const FileStamp& stamp) const = 0;
+    // A hint that the path of `key` is recalled soon: what recall() reads of
+    // it is fetched into the processor's cache meanwhile (while its stamp is
     // looked up).
-    virtual void prefetch(std::string_view) const {}
+    virtual void prefetch(std::uint64_t) const {}
 };
 
 }  // namespace kestrow::engine

@@ -7,10 +7,12 @@ namespace kestrow::engine {
 namespace {
 
 // Length in bytes of the character starting at `pos`: a lead byte takes the
-// byte after it along, when there is one.
+// byte after it along, when there is one. Where every byte stands alone (the
+// usual case) the test is not called for each byte.
 std::size_t char_length(std::string_view text, std::size_t pos, const TextRules& rules) {
     const auto byte = static_cast<unsigned char>(text[pos]);
-    return rules.lead_byte(byte) && pos + 1 < text.size() ? 2 : 1;
+    return rules.lead_byte != no_lead_byte && rules.lead_byte(byte) && pos + 1 < text.size() ? 2
+                                                                                             : 1;
 }
 
 // Calls visit(pos, length) for each character of `text`, left to right.
@@ -224,8 +226,8 @@ SearchFolder search_folder(std::string_view folder, const TextRules& rules) {
 }
 
 bool needs_current_folder(std::string_view path, const TextRules& rules) {
+    if (rules.style == PathStyle::Posix) return !path.starts_with('/');
     const std::string native = with_native_separators(path, rules);
-    if (rules.style == PathStyle::Posix) return !native.starts_with('/');
     return !native.starts_with("\\\\") &&
            !(is_drive(native) && native.size() > 2 && native[2] == '\\');
 }

@@ -63,8 +63,17 @@ std::optional<std::int64_t> utc_time_ns(std::string_view text) {
                               std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
     const std::int64_t days = sys_days{date}.time_since_epoch().count();
-    return ((days * 24 + *hour) * 60 + *minute) * 60 * kNsPerSecond + *second * kNsPerSecond +
-           *fraction;
+    const std::int64_t seconds = ((days * 24 + *hour) * 60 + *minute) * 60 + *second;
+    // Before 1970 the second is counted from its end, so that the first
+    // nanosecond a 64-bit count holds (in 1677) is reached without passing
+    // below it; beyond what the count holds (1677 to 2262) there is no time.
+    const bool before = seconds < 0;
+    std::int64_t ns = 0;
+    if (__builtin_mul_overflow(before ? seconds + 1 : seconds, kNsPerSecond, &ns) ||
+        __builtin_add_overflow(ns, *fraction - (before ? kNsPerSecond : 0), &ns)) {
+        return std::nullopt;
+    }
+    return ns;
 }
 
 }  // namespace kestrow::output

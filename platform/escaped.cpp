@@ -1,6 +1,6 @@
 #include "platform/escaped.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform/utf8.h"
 
@@ -19,9 +19,7 @@ void append_hex(std::string& text, unsigned char byte) {
 }
 
 std::string result_line(std::string_view bytes) {
-    // One pass over the bytes (find_first_of would search the set for each byte).
-    if (std::ranges::none_of(bytes, [](char c) { return c == '\n' || c == '\r'; }))
-        return std::string(bytes);
+    if (!has_line_break(bytes)) return std::string(bytes);
     std::string text = "\\";
     for (const char c : bytes) {
         if (c == '\\') {
@@ -38,6 +36,13 @@ std::string result_line(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool has_line_break(std::string_view bytes) {
+    // Two quick searches of one byte each (find_first_of would search the
+    // set for each byte).
+    return std::memchr(bytes.data(), '\n', bytes.size()) != nullptr ||
+           std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
+}
 
 std::string escaped(std::string_view bytes, Escaping mode) {
     if (mode == Escaping::ResultLine) return result_line(bytes);

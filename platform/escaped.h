@@ -24,4 +24,8 @@ enum class Escaping {
 // `bytes` written as `mode` says; the hexadecimal digits of \xNN in lower case.
 std::string escaped(std::string_view bytes, Escaping mode);
 
+// Whether `bytes` hold an LF or a CR: only such a text is changed by
+// Escaping::ResultLine.
+bool has_line_break(std::string_view bytes);
+
 }  // namespace kestrow::platform

@@ -92,19 +92,28 @@ void ConsoleReport::result(const engine::CheckResult& result) {
         return;
     }
     if (json_) return print(path, result_line(result));
+    // The line is put together in memory kept from line to line.
+    if (platform::has_line_break(path)) {
+        line_ = printable(path);
+    } else {
+        line_ = path;
+    }
     switch (result.verdict) {
         case Verdict::ok:
-            return print(path, printable(path) + ": OK\n");
+            line_ += ": OK\n";
+            break;
         case Verdict::ng:
-            return print(path, printable(path) +
-                                   (result.reason.empty()
-                                        ? ": NG\n"
-                                        : ": NG (" + i18n::reason_text(result.reason) + ")\n"));
+            line_ += ": NG";
+            if (!result.reason.empty()) line_ += " (" + i18n::reason_text(result.reason) + ")";
+            line_ += '\n';
+            break;
         case Verdict::not_found:
-            return print(path, printable(path) + ": Not Found\n");
+            line_ += ": Not Found\n";
+            break;
         case Verdict::unreadable:
             return;
     }
+    print(path, line_);
 }
 
 void ConsoleReport::no_file_matched(const std::string& folder, const std::string& mask,

@@ -80,6 +80,7 @@ private:
     std::size_t width_;
     bool progress_shown_ = false;
     std::string last_path_;
+    std::string line_;  // the result line being put together
     Counts counts_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/console/console_run.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -106,7 +107,11 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
         // What the journals hold of a file named by its full path is fetched
         // while it is looked up. One lookup tells a folder, and gives a
         // file's stamp.
-        remembered.prefetch(path);
+        std::optional<std::uint64_t> key;
+        if (!journals.empty()) {
+            key = remembered.key_of(path);
+            remembered.prefetch(*key);
+        }
         const engine::PathLookup found = engine::look_up(path);
         if (found.folder) {
             checker.SearchDir(path);
@@ -114,7 +119,7 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
                 report.no_file_matched(path, options.mask, rules);
             }
         } else {
-            checker.CheckFile(path, &found);
+            checker.CheckFile(path, &found, key);
         }
     };
     for (const std::string& path : options.paths) {

@@ -37,9 +37,9 @@ void remember_journals(const std::vector<std::string>& files,
     }
     remembered.reserve(lines);
     // The results are added some at a time, so that their places in the
-    // table are fetched together; the results keep their memory for the next.
+    // table are fetched together; a path is kept only as its key, and the
+    // reasons keep their memory for the next.
     constexpr std::size_t kBatch = 16;
-    std::array<std::string, kBatch> paths;
     std::array<std::string, kBatch> reasons;
     std::array<engine::RememberedResults::Record, kBatch> records;
     std::size_t held = 0;
@@ -49,12 +49,11 @@ void remember_journals(const std::vector<std::string>& files,
     };
     for (const std::string& file : files) {
         for_each_result(file, true, [&](engine::CheckResult& result) {
-            paths[held].assign(result.path);
             reasons[held].assign(result.reason);
             // Only a verdict on an archive whose stamp was known can be recalled.
-            records[held] = {paths[held], result.stamp.value_or(engine::FileStamp{}),
-                             result.stamp ? result.verdict : engine::Verdict::unreadable,
-                             reasons[held]};
+            records[held] = {
+                remembered.key_of(result.path), result.stamp.value_or(engine::FileStamp{}),
+                result.stamp ? result.verdict : engine::Verdict::unreadable, reasons[held]};
             if (++held == kBatch) add_held();
         });
     }

@@ -1,6 +1,7 @@
 #include "app/console/written_line.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "output/utc_time.h"
@@ -14,6 +15,14 @@ namespace {
 
 bool in_number(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// A word of eight bytes with `byte` in each.
+constexpr std::uint64_t kEach = 0x0101010101010101;
+
+// Nonzero when a byte of `word` is below `limit` (at most 0x80).
+constexpr std::uint64_t byte_below(std::uint64_t word, std::uint64_t limit) {
+    return (word - kEach * limit) & ~word & (kEach * 0x80);
 }
 
 // Walks a line from left to right; every step says whether it found what it
@@ -35,15 +44,24 @@ public:
         if (end == nullptr) return false;
         const std::string_view text(
             rest_.data(), static_cast<std::size_t>(static_cast<const char*>(end) - rest_.data()));
-        // Without a branch per byte, so that the compiler takes many bytes a step.
-        unsigned escape_or_control = 0;
-        unsigned all_bits = 0;
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            escape_or_control |= static_cast<unsigned>(byte == '\\') | (byte < 0x20 ? 1u : 0u);
-            all_bits |= byte;
+        // Eight bytes a step, without a branch per byte; the last few are
+        // padded with a letter, which is neither.
+        std::uint64_t escape_or_control = 0;
+        std::uint64_t all_bits = 0;
+        const auto take_word = [&](std::uint64_t word) {
+            escape_or_control |= byte_below(word, 0x20) | byte_below(word ^ (kEach * '\\'), 1);
+            all_bits |= word;
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            take_word(word);
         }
-        const bool ascii = (all_bits & 0x80) == 0;
+        std::uint64_t last = kEach * 'a';
+        std::memcpy(&last, text.data() + at, text.size() - at);
+        take_word(last);
+        const bool ascii = (all_bits & (kEach * 0x80)) == 0;
         if (escape_or_control != 0 || (!ascii && !platform::is_utf8(text))) return false;
         out = text;
         rest_.remove_prefix(text.size() + 1);
@@ -79,6 +97,31 @@ bool whole_number(std::string_view digits, Number& value) {
     const char* end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     return error == std::errc() && stop == end;
+}
+
+// A check's seconds as the writer writes them (up to nine whole digits, a
+// point, six more) are read without from_chars: the microseconds, a whole
+// number a double holds exactly, divided by a million in one correctly
+// rounded step give the double nearest to the decimal, as from_chars does.
+// Any other number is left to from_chars.
+bool seconds_number(std::string_view digits, double& value) {
+    constexpr std::size_t kDecimals = 6;
+    if (digits.size() >= kDecimals + 2 && digits.size() <= kDecimals + 10 &&
+        digits[digits.size() - kDecimals - 1] == '.') {
+        std::uint64_t micros = 0;
+        bool all_digits = true;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i == digits.size() - kDecimals - 1) continue;
+            const auto digit = static_cast<unsigned char>(digits[i] - '0');
+            all_digits = all_digits && digit <= 9;
+            micros = micros * 10 + digit;
+        }
+        if (all_digits) {
+            value = static_cast<double>(micros) / 1e6;
+            return true;
+        }
+    }
+    return whole_number(digits, value);
 }
 
 bool verdict_named(std::string_view name, Verdict& verdict) {
@@ -121,7 +164,7 @@ bool read_written_line(std::string_view text, engine::CheckResult& result) {
         stamp = read;
     }
     double seconds = 0;
-    if (line.take(R"(,"seconds":)") && !whole_number(line.number(), seconds)) return false;
+    if (line.take(R"(,"seconds":)") && !seconds_number(line.number(), seconds)) return false;
     const bool recalled = line.take(R"(,"recalled":true)");
     if (!line.take("}") || !line.at_end()) return false;
 

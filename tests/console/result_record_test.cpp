@@ -110,6 +110,27 @@ TEST(ResultRecord, QuickReadingAgreesWithTheGeneralOne) {
          true},
         {R"({"path":"n.lzh","verdict":"ok","reason":"","size":18446744073709551615,"mtime":"2026-01-01T00:00:00.000000001Z"})",
          true},
+        // Seconds in the writer's form, and beside it.
+        {R"({"path":"s","verdict":"ok","seconds":123456789.987654})", true},
+        {R"({"path":"s","verdict":"ok","seconds":0.000001})", true},
+        {R"({"path":"s","verdict":"ok","seconds":0.000005})", true},
+        {R"({"path":"s","verdict":"ok","seconds":0.000033})", true},
+        {R"({"path":"s","verdict":"ok","seconds":0.300000})", true},
+        {R"({"path":"s","verdict":"ok","seconds":1234567890.987654})", true},
+        {R"({"path":"s","verdict":"ok","seconds":0.1234567})", true},
+        {R"({"path":"s","verdict":"ok","seconds":3.5e-7})", true},
+        {R"({"path":"s","verdict":"ok","seconds":1.00000x})", false},
+        {R"({"path":"s","verdict":"ok","seconds":-0.000001})", true},
+        // Bytes a JSON text may not hold as they are, early, late and last
+        // in a long text; DEL and UTF-8 it may.
+        {"{\"path\":\"/srv/archives/\x1f/old.lzh\",\"verdict\":\"ok\"}", false},
+        {"{\"path\":\"/srv/archives/old-bbs/pub/msdos/lha/a\tb.lzh\",\"verdict\":\"ok\"}", false},
+        {"{\"path\":\"/srv/archives/old-bbs/pub/msdos/lha/a.lzh\x01\",\"verdict\":\"ok\"}", false},
+        {"{\"path\":\"/srv/archives/old-bbs/pub/msdos/lha/a.lzh\x7f\",\"verdict\":\"ok\"}", true},
+        {"{\"path\":\"/srv/archives/old-bbs/pub/msdos/lha/\xE6\x97\xA5\",\"verdict\":\"ok\"}",
+         true},
+        {"{\"path\":\"/srv/archives/old-bbs/pub/msdos/lha/\xE6\x97\",\"verdict\":\"ok\"}", false},
+        {R"({"path":"/srv/archives/old-bbs/pub/msdos/lha/a\u00e9.lzh","verdict":"ok"})", false},
         // Escapes: in the path, in the reason.
         {R"({"path":"a\nb.lzh","verdict":"ok"})", false},
         {R"({"path":"q.lzh","verdict":"ng","reason":"CRC mismatch in \"x.txt\"","member":"x.txt","seconds":0.1})",

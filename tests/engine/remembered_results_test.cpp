@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/checker.h"
@@ -29,7 +32,13 @@ void add_records(RememberedResults& remembered, bool all_at_once = false) {
     std::vector<std::string> bulk;
     for (int i = 0; i < 200'000; ++i)
         bulk.push_back("bulk/" + std::to_string(i));
-    std::vector<RememberedResults::Record> records = {
+    struct Told {
+        std::string_view path;
+        FileStamp stamp;
+        Verdict verdict;
+        std::string_view reason;
+    };
+    std::vector<Told> told = {
         {"ok.lzh", kStamp, Verdict::ok, ""},
         {"ng.lzh", kStamp, Verdict::ng, "CRC mismatch in \"a\""},
         {"later-ng.lzh", kStamp, Verdict::ok, ""},
@@ -41,13 +50,16 @@ void add_records(RememberedResults& remembered, bool all_at_once = false) {
         {"locked.lzh", kStamp, Verdict::unreadable, "Permission denied"},
     };
     for (int i = 0; i < 200'000; ++i)
-        records.push_back({bulk[i], {std::uint64_t(i), i}, Verdict::ok, ""});
+        told.push_back({bulk[i], {std::uint64_t(i), i}, Verdict::ok, ""});
     if (all_at_once) {
+        std::vector<RememberedResults::Record> records;
+        for (const Told& t : told)
+            records.push_back({remembered.key_of(t.path), t.stamp, t.verdict, t.reason});
         remembered.add_all(records);
         return;
     }
-    for (const RememberedResults::Record& record : records)
-        remembered.add(record.path, record.stamp, record.verdict, record.reason);
+    for (const Told& t : told)
+        remembered.add(t.path, t.stamp, t.verdict, t.reason);
 }
 
 TEST(RememberedResults, RecallsTheLastVerdictOfAnUnchangedPath) {
@@ -108,6 +120,19 @@ TEST(RememberedResults, AReservedTableIsSizedOnceAndNoLarger) {
     // 24 bytes a path, at most a fifth of the slots left empty over it.
     EXPECT_LE(reserved, kRecords * 24 * 5 / 4 + 24);
     EXPECT_GE(reserved, kRecords * 24);
+}
+
+// The hash is a function of the bytes alone, the same on every run and every
+// system (the words are read little-endian whatever the processor).
+TEST(RememberedResults, PathHashIsTheSameEverywhere) {
+    const std::pair<std::string_view, std::uint64_t> known[] = {
+        {"", 0xC61EB6FA4FC5F926},
+        {"/srv/a.lzh", 0xC144F0C07BC39D7F},
+        {"12345678abcdefgh", 0xB9CAB1046158B959},
+        {"/srv/archives/old-bbs/pub/msdos/lha/a.lzh", 0xF4CB53F46543C1BE},
+    };
+    for (const auto& [bytes, hash] : known)
+        EXPECT_EQ(path_hash(bytes), hash) << bytes;
 }
 
 TEST(RememberedResults, PathHashTellsBytesApart) {

@@ -230,6 +230,55 @@ TEST(FullPath, KnowsWhenItNeedsTheCurrentFolder) {
     EXPECT_TRUE(needs_current_folder("\\a", kWindowsSingle));
 }
 
+// A single-byte set is told by its test, no_lead_byte, and then no byte is
+// asked about; a test that says the same of every byte must give the same
+// answers byte by byte.
+bool never_lead(unsigned char) {
+    return false;
+}
+
+TEST(TextRules, EveryByteAloneGivesTheSameAnswersWithoutAskingPerByte) {
+    const std::string texts[] = {
+        "",
+        "a.lzh",
+        "/srv/a/b.LZH",
+        "/srv/a//b/./c/..",
+        "rel/../x.lzh",
+        "dir.x/*",
+        "a.b:c",
+        "C:\\W\\a.lz?",
+        "\\\\srv\\share\\x",
+        "C:sub\\x.lzh",
+        "name.",
+        ".lzh",
+        "/",
+        "sub/",
+        "a\\b.tar.lzh",
+        "\x95\x5C.lzh",
+        "/\x95/./x",
+        "x\x82\x61.lzh",
+    };
+    for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+        const TextRules quick{no_lead_byte, style};
+        const TextRules asked{never_lead, style};
+        const std::string current = style == PathStyle::Posix ? "/home/u" : "C:\\WORK";
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(mask_filter(text, quick), mask_filter(text, asked));
+            EXPECT_EQ(upper_case(text, quick), upper_case(text, asked));
+            EXPECT_EQ(ends_with_separator(text, quick), ends_with_separator(text, asked));
+            EXPECT_EQ(needs_current_folder(text, quick), needs_current_folder(text, asked));
+            EXPECT_EQ(full_path(text, current, quick), full_path(text, current, asked));
+            EXPECT_EQ(absolute_path(text, current, quick), absolute_path(text, current, asked));
+            EXPECT_EQ(search_folder(text, quick).folder, search_folder(text, asked).folder);
+            for (const std::string filter : {".LZH", ".*", "", ".C", "."}) {
+                EXPECT_EQ(filter_admits(filter, text, quick), filter_admits(filter, text, asked))
+                    << filter;
+            }
+        }
+    }
+}
+
 TEST(HostTextRules, RecognisesShiftJisCharacterSets) {
     for (const char* name : {"SHIFT_JIS", "Shift-JIS", "SJIS", "sjis", "CP932", "WINDOWS-31J"}) {
         EXPECT_TRUE(is_shift_jis_codeset(name)) << name;

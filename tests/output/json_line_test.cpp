@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "output/utc_time.h"
 
 namespace kestrow::output {
@@ -114,6 +116,37 @@ TEST(UtcTime, TextAndBackToTheNanosecond) {
                             "2001-02-03T24:00:00.000000000Z", "2001-02-03T04:05:06.5Z",
                             "2001-02-03T04:05:06.000000000"}) {
         EXPECT_EQ(utc_time_ns(bad), std::nullopt) << bad;
+    }
+}
+
+// Every day from 1678 to 2261, at a time of day and a nanosecond that change
+// from day to day, comes back from its text; so do the first and last
+// nanoseconds a 64-bit count holds, and a time beyond them is none.
+TEST(UtcTime, EveryDayTheCountHoldsComesBack) {
+    constexpr std::int64_t kDay = 86'400'000'000'000;
+    const std::int64_t first = std::numeric_limits<std::int64_t>::min() / kDay * kDay + kDay;
+    for (std::int64_t day = first, n = 0; day < std::numeric_limits<std::int64_t>::max() - kDay;
+         day += kDay, ++n) {
+        const std::int64_t ns = day + n * 7'777'777'777'777 % kDay;
+        ASSERT_EQ(utc_time_ns(utc_time_text(ns)), ns) << utc_time_text(ns);
+    }
+    EXPECT_EQ(utc_time_ns("2262-04-11T23:47:16.854775807Z"),
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(utc_time_ns("1677-09-21T00:12:43.145224192Z"),
+              std::numeric_limits<std::int64_t>::min());
+    for (const char* beyond : {"2262-04-11T23:47:16.854775808Z", "1677-09-21T00:12:43.145224191Z",
+                               "9999-12-31T23:59:59.999999999Z", "0000-01-01T00:00:00.000000000Z",
+                               "2262-04-12T00:00:00.000000000Z"}) {
+        EXPECT_EQ(utc_time_ns(beyond), std::nullopt) << beyond;
+    }
+    EXPECT_EQ(utc_time_ns("2024-02-29T00:00:00.000000000Z"), 1'709'164'800'000'000'000);
+    for (const char* no_day :
+         {"2100-02-29T00:00:00.000000000Z", "2026-04-31T00:00:00.000000000Z",
+          "2026-00-10T00:00:00.000000000Z", "2026-13-10T00:00:00.000000000Z",
+          "2026-01-00T00:00:00.000000000Z", "2026-01-01T00:60:00.000000000Z",
+          "2026-01-01T00:00:60.000000000Z", "2026-01-01T00:00:00.00000000xZ",
+          "2026-01-01T00:00:00.00000000-Z", "2026+01-01T00:00:00.000000000Z"}) {
+        EXPECT_EQ(utc_time_ns(no_day), std::nullopt) << no_day;
     }
 }
 

@@ -39,6 +39,9 @@ const Case kCases[] = {
     {"no line break", "/a\\b\x1b\x83.lzh", E::ResultLine, "/a\\b\x1b\x83.lzh"},
     {"LF", "/two\nlines.lzh", E::ResultLine, "\\/two\\nlines.lzh"},
     {"CR and backslash", "/a\\b\r.lzh", E::ResultLine, "\\/a\\\\b\\r.lzh"},
+    {"CR as the last of many bytes", "/srv/archives/old-bbs/pub/msdos/lha/a.lzh\r", E::ResultLine,
+     "\\/srv/archives/old-bbs/pub/msdos/lha/a.lzh\\r"},
+    {"LF after a NUL", std::string("a\0\nb", 4), E::ResultLine, std::string("\\a\0\\nb", 6)},
     // Nothing to write.
     {"empty message", "", E::Controls, ""},
     {"empty display", "", E::Display, ""},
