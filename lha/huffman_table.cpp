@@ -4,6 +4,19 @@ namespace kestrow::lha::huffman {
 namespace {
 // Runs of symbols counted and sorted side by side (see build_table()).
 constexpr unsigned kStreams = 4;
+
+// Calls visit(stream, symbol) for the symbols 0 to `symbols` - 1 cut into
+// kStreams runs of consecutive symbols, the runs walked side by side; the
+// last run takes the symbols left over.
+template <class Visit>
+void walk_side_by_side(std::size_t symbols, Visit visit) {
+    const std::size_t run = symbols / kStreams;
+    for (std::size_t i = 0; i < run; ++i)
+        for (unsigned stream = 0; stream < kStreams; ++stream)
+            visit(stream, stream * run + i);
+    for (std::size_t symbol = kStreams * run; symbol < symbols; ++symbol)
+        visit(kStreams - 1, symbol);
+}
 }  // namespace
 
 // Canonical codes grow with (length, symbol), so walking the symbols in that
@@ -17,19 +30,14 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
     if (!lengths.empty() && *std::max_element(lengths.begin(), lengths.end()) > kMaxCodeLength)
         return "code length over 16 bits";
 
-    // The symbols go in kStreams runs of consecutive symbols, walked side by
-    // side: counting and sorting each keep a counter per length in memory, and
-    // one run alone would wait on its own counter's last store whenever two
-    // symbols in a row have the same length (zeros, mostly). The last run
-    // takes the symbols left over.
-    const std::size_t run = lengths.size() / kStreams;
-    const auto stream_start = [&](unsigned stream) { return stream * run; };
+    // The symbols go in kStreams runs walked side by side: counting and
+    // sorting each keep a counter per length in memory, and one run alone
+    // would wait on its own counter's last store whenever two symbols in a row
+    // have the same length (zeros, mostly).
     std::array<std::array<unsigned, kMaxCodeLength + 1>, kStreams> counts{};
-    for (std::size_t i = 0; i < run; ++i)
-        for (unsigned stream = 0; stream < kStreams; ++stream)
-            ++counts[stream][lengths[stream_start(stream) + i]];
-    for (std::size_t symbol = stream_start(kStreams - 1) + run; symbol < lengths.size(); ++symbol)
-        ++counts[kStreams - 1][lengths[symbol]];
+    walk_side_by_side(lengths.size(), [&](unsigned stream, std::size_t symbol) {
+        ++counts[stream][lengths[symbol]];
+    });
     std::array<unsigned, kMaxCodeLength + 1> count{};
     for (const auto& stream_counts : counts)
         for (unsigned length = 0; length <= kMaxCodeLength; ++length)
@@ -56,15 +64,9 @@ const char* build_table(std::span<const std::uint8_t> lengths, const std::uint32
                 at += counts[stream][length];
             }
         }
-        const auto place = [&](unsigned stream, std::size_t symbol) {
+        walk_side_by_side(lengths.size(), [&](unsigned stream, std::size_t symbol) {
             sorted[next[stream][lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
-        };
-        for (std::size_t i = 0; i < run; ++i)
-            for (unsigned stream = 0; stream < kStreams; ++stream)
-                place(stream, stream_start(stream) + i);
-        for (std::size_t symbol = stream_start(kStreams - 1) + run; symbol < lengths.size();
-             ++symbol)
-            place(kStreams - 1, symbol);
+        });
     }
 
     // The entry of `symbol`, whose code is `code` of `length` bits.
