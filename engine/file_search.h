@@ -66,6 +66,29 @@ struct PathLookup {
 };
 PathLookup look_up(const std::string& path);
 
+// Looks paths up one after another, each as look_up() does. On POSIX systems
+// the folder of the last path stays open, and a path in the same folder (as
+// find lists them, folder after folder) is asked of it by its last name, not
+// walked from the root again.
+class PathLookups {
+public:
+    PathLookups() = default;
+    ~PathLookups();
+    PathLookups(const PathLookups&) = delete;
+    PathLookups& operator=(const PathLookups&) = delete;
+
+    PathLookup look_up(const std::string& path);
+    // Closes the folder kept open: the next path is walked from the root, and
+    // sees a folder that was replaced meanwhile.
+    void forget();
+
+private:
+    // POSIX: the last folder opened, with its final '/', and its descriptor
+    // (-1 when it could not be opened).
+    std::string folder_;
+    int handle_ = -1;
+};
+
 // The size and modification time of what `path` names, when it exists and is
 // not a folder; nothing otherwise.
 inline std::optional<FileStamp> file_stamp(const std::string& path) {

@@ -1,11 +1,14 @@
 // The file search on POSIX systems, through opendir/readdir.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "engine/file_search.h"
@@ -92,6 +95,37 @@ std::optional<FileStamp> FolderSearch::stamp(const std::string& name) const {
 PathLookup look_up(const std::string& path) {
     struct stat info {};
     if (path.empty() || stat(path.c_str(), &info) != 0) return {};
+    return looked_up(info);
+}
+
+PathLookups::~PathLookups() {
+    forget();
+}
+
+void PathLookups::forget() {
+    if (handle_ >= 0) close(handle_);
+    handle_ = -1;
+    folder_.clear();
+}
+
+PathLookup PathLookups::look_up(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    // Only a name after a folder is asked of the folder ("a" and "a/" are
+    // looked up whole), and only in a path the system would not refuse whole
+    // as too long.
+    if (slash == std::string::npos || path.size() >= PATH_MAX) return engine::look_up(path);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name.empty()) return engine::look_up(path);
+    if (std::string_view(path).substr(0, slash + 1) != folder_) {
+        forget();
+        folder_.assign(path, 0, slash + 1);
+        // Opened for lookups alone, which needs no right to list it.
+        handle_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    // A folder that cannot be opened leaves the whole path to the system.
+    if (handle_ < 0) return engine::look_up(path);
+    struct stat info {};
+    if (fstatat(handle_, name.data(), &info, 0) != 0) return {};
     return looked_up(info);
 }
 

@@ -132,6 +132,15 @@ PathLookup look_up(const std::string& path) {
                      data.ftLastWriteTime);
 }
 
+// On Windows every path is looked up whole.
+PathLookups::~PathLookups() = default;
+
+PathLookup PathLookups::look_up(const std::string& path) {
+    return engine::look_up(path);
+}
+
+void PathLookups::forget() {}
+
 std::optional<std::string> current_folder() {
     std::wstring buffer(MAX_PATH, L'\0');
     while (true) {

@@ -103,6 +103,7 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
 
     // A folder is searched like the window's Start button does; anything else
     // is checked like a dropped file.
+    engine::PathLookups lookups;
     const auto check = [&](const std::string& path) {
         // What the journals hold of a file named by its full path is fetched
         // while it is looked up. One lookup tells a folder, and gives a
@@ -112,8 +113,10 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
             key = remembered.key_of(path);
             remembered.prefetch(*key);
         }
-        const engine::PathLookup found = engine::look_up(path);
+        const engine::PathLookup found = lookups.look_up(path);
         if (found.folder) {
+            // The scan holds a descriptor for every folder deep: none is kept beside them.
+            lookups.forget();
             checker.SearchDir(path);
             if (checker.files_matched() == 0 && !settings.abort_requested()) {
                 report.no_file_matched(path, options.mask, rules);
@@ -138,8 +141,10 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
             if (next == PathList::Next::Path) {
                 check(path);
             } else {
-                // The results told so far are put out while the list's writer is slow.
+                // The results told so far are put out while the list's writer is
+                // slow; the folder of the last path may change meanwhile.
                 report.flush();
+                lookups.forget();
                 checker.await();
             }
         }
