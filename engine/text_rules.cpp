@@ -1,5 +1,6 @@
 #include "engine/text_rules.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrow::engine {
@@ -112,6 +113,16 @@ std::string absolute(const std::string& path, std::string_view current, const Te
 // such, and are told so in one pass without a copy.
 bool already_folded(std::string_view path, const TextRules& rules) {
     if (rules.style != PathStyle::Posix || !path.starts_with('/')) return false;
+    // Where every byte stands alone, each separator is found by a search of the bytes.
+    if (rules.lead_byte == no_lead_byte) {
+        for (std::size_t part = 0; part < path.size();) {
+            const std::size_t next = std::min(path.find('/', part + 1), path.size());
+            const std::string_view name = path.substr(part + 1, next - part - 1);
+            if ((name.empty() && next != path.size()) || name == "." || name == "..") return false;
+            part = next;
+        }
+        return true;
+    }
     std::size_t part = 0;  // where the current component starts
     for (std::size_t pos = 1; pos <= path.size();) {
         if (pos == path.size() || path[pos] == '/') {

@@ -4,26 +4,40 @@
 #include <cerrno>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/console/input_file.h"
 #include "app/console/line_reader.h"
 #include "app/console/result_record.h"
+#include "app/console/written_line.h"
 
 namespace kestrow::console {
 
-void for_each_result(const std::string& file, bool missing_ok,
-                     const std::function<void(engine::CheckResult&)>& take) {
+namespace {
+
+// Hands every line of `file` to `take` as a view that holds until the next;
+// a last line without its line end was torn by a run that ended in the
+// middle of it, and is passed over. As for_each_result for a missing file.
+template <class Take>
+void for_each_line(const std::string& file, bool missing_ok, Take&& take) {
     InputFile input(file);
     if (input.missing() && !missing_ok) throw std::runtime_error(cannot_read(file, ENOENT));
-    // A last line without its line end was torn by a run that ended in the middle of it.
     LineReader lines(input, '\n', false);
-    // One line, its fields and its result, their memory used again line after line.
     std::string_view line;
+    while (lines.next(line))
+        take(line);
+}
+
+}  // namespace
+
+void for_each_result(const std::string& file, bool missing_ok,
+                     const std::function<void(engine::CheckResult&)>& take) {
+    // Its fields and its result, their memory used again line after line.
     output::JsonFields fields;
     engine::CheckResult result;
-    while (lines.next(line)) {
+    for_each_line(file, missing_ok, [&](std::string_view line) {
         if (read_result_line(line, fields, result)) take(result);
-    }
+    });
 }
 
 void remember_journals(const std::vector<std::string>& files,
@@ -47,14 +61,25 @@ void remember_journals(const std::vector<std::string>& files,
         remembered.add_all(std::span(records).first(held));
         held = 0;
     };
+    const auto hold = [&](std::string_view path, engine::Verdict verdict, std::string_view reason,
+                          const std::optional<engine::FileStamp>& stamp) {
+        reasons[held].assign(reason);
+        // Only a verdict on an archive whose stamp was known can be recalled.
+        records[held] = {remembered.key_of(path), stamp.value_or(engine::FileStamp{}),
+                         stamp ? verdict : engine::Verdict::unreadable, reasons[held]};
+        if (++held == kBatch) add_held();
+    };
+    // A line in the writer's form is read as views into it, any other into a result.
+    WrittenFields written;
+    output::JsonFields fields;
+    engine::CheckResult result;
     for (const std::string& file : files) {
-        for_each_result(file, true, [&](engine::CheckResult& result) {
-            reasons[held].assign(result.reason);
-            // Only a verdict on an archive whose stamp was known can be recalled.
-            records[held] = {
-                remembered.key_of(result.path), result.stamp.value_or(engine::FileStamp{}),
-                result.stamp ? result.verdict : engine::Verdict::unreadable, reasons[held]};
-            if (++held == kBatch) add_held();
+        for_each_line(file, true, [&](std::string_view line) {
+            if (read_written_fields(line, written)) {
+                hold(written.path, written.verdict, written.reason, written.stamp);
+            } else if (read_any_result_line(line, fields, result)) {
+                hold(result.path, result.verdict, result.reason, result.stamp);
+            }
         });
     }
     add_held();

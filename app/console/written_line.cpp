@@ -1,5 +1,6 @@
 #include "app/console/written_line.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +14,13 @@ using engine::Verdict;
 
 namespace {
 
-bool in_number(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
-}
+// The characters a number is gathered from, as the general reading gathers them.
+constexpr std::array<bool, 256> kInNumber = [] {
+    std::array<bool, 256> in{};
+    for (const char c : std::string_view("0123456789.+-eE"))
+        in[static_cast<unsigned char>(c)] = true;
+    return in;
+}();
 
 // A word of eight bytes with `byte` in each.
 constexpr std::uint64_t kEach = 0x0101010101010101;
@@ -79,7 +84,7 @@ public:
     // The characters of a number as the general reading gathers them.
     std::string_view number() {
         std::size_t length = 0;
-        while (length < rest_.size() && in_number(rest_[length]))
+        while (length < rest_.size() && kInNumber[static_cast<unsigned char>(rest_[length])])
             ++length;
         const std::string_view digits = rest_.substr(0, length);
         rest_.remove_prefix(length);
@@ -125,7 +130,7 @@ bool seconds_number(std::string_view digits, double& value) {
 }
 
 bool verdict_named(std::string_view name, Verdict& verdict) {
-    constexpr std::pair<std::string_view, Verdict> kNames[] = {
+    static constexpr std::pair<std::string_view, Verdict> kNames[] = {
         {"ok", Verdict::ok},
         {"ng", Verdict::ng},
         {"not-found", Verdict::not_found},
@@ -142,18 +147,20 @@ bool verdict_named(std::string_view name, Verdict& verdict) {
 
 }  // namespace
 
-bool read_written_line(std::string_view text, engine::CheckResult& result) {
+bool read_written_fields(std::string_view text, WrittenFields& fields) {
     WrittenLine line(text);
-    std::string_view path, verdict, reason, member, absolute, mtime;
-    if (!line.take(R"({"path":")") || !line.plain_string(path)) return false;
-    if (!line.text_field(R"(,"verdict":")", verdict) || !verdict_named(verdict, result.verdict))
+    std::string_view verdict, member, mtime;
+    if (!line.take(R"({"path":")") || !line.plain_string(fields.path)) return false;
+    if (!line.text_field(R"(,"verdict":")", verdict) || !verdict_named(verdict, fields.verdict))
         return false;
-    const bool has_reason = line.text_field(R"(,"reason":")", reason);
+    if (!line.text_field(R"(,"reason":")", fields.reason)) fields.reason = {};
     line.text_field(R"(,"member":")", member);
-    const bool has_absolute = line.text_field(R"(,"absolute":")", absolute);
-    const bool folder = line.take(R"(,"folder":true)");
+    if (!line.text_field(R"(,"absolute":")", fields.absolute) || fields.verdict != Verdict::ng) {
+        fields.absolute = {};
+    }
+    fields.folder = line.take(R"(,"folder":true)");
     // A size comes with its time, or the line is left to the general reading.
-    std::optional<engine::FileStamp> stamp;
+    fields.stamp.reset();
     if (line.take(R"(,"size":)")) {
         engine::FileStamp read;
         if (!whole_number(line.number(), read.size) || !line.text_field(R"(,"mtime":")", mtime))
@@ -161,21 +168,25 @@ bool read_written_line(std::string_view text, engine::CheckResult& result) {
         const std::optional<std::int64_t> ns = output::utc_time_ns(mtime);
         if (!ns) return false;
         read.modified_ns = *ns;
-        stamp = read;
+        fields.stamp = read;
     }
-    double seconds = 0;
-    if (line.take(R"(,"seconds":)") && !seconds_number(line.number(), seconds)) return false;
-    const bool recalled = line.take(R"(,"recalled":true)");
-    if (!line.take("}") || !line.at_end()) return false;
+    fields.seconds = 0;
+    if (line.take(R"(,"seconds":)") && !seconds_number(line.number(), fields.seconds)) return false;
+    fields.recalled = line.take(R"(,"recalled":true)");
+    return line.take("}") && line.at_end();
+}
 
-    result.path.assign(path);
-    result.reason.assign(has_reason ? reason : std::string_view());
-    result.absolute.assign(has_absolute && result.verdict == Verdict::ng ? absolute
-                                                                         : std::string_view());
-    result.trouble = folder ? engine::Trouble::Kind::Folder : engine::Trouble::Kind::Archive;
-    result.stamp = stamp;
-    result.seconds = seconds;
-    result.recalled = recalled;
+bool read_written_line(std::string_view text, engine::CheckResult& result) {
+    WrittenFields fields;
+    if (!read_written_fields(text, fields)) return false;
+    result.path.assign(fields.path);
+    result.verdict = fields.verdict;
+    result.reason.assign(fields.reason);
+    result.absolute.assign(fields.absolute);
+    result.trouble = fields.folder ? engine::Trouble::Kind::Folder : engine::Trouble::Kind::Archive;
+    result.stamp = fields.stamp;
+    result.seconds = fields.seconds;
+    result.recalled = fields.recalled;
     return true;
 }
 

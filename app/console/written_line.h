@@ -3,6 +3,7 @@
 // lines is read back in a fraction of the time the general JSON reading takes.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/check_events.h"
@@ -16,5 +17,19 @@ namespace kestrow::console {
 // valid UTF-8 (and their "_bytes"), other key orders or unknown keys, spaces,
 // torn lines.
 bool read_written_line(std::string_view line, engine::CheckResult& result);
+
+// What read_written_line reads, its texts as views into the line.
+struct WrittenFields {
+    std::string_view path;
+    engine::Verdict verdict = engine::Verdict::ok;
+    std::string_view reason;
+    std::string_view absolute;  // of an ng line only
+    bool folder = false;
+    std::optional<engine::FileStamp> stamp;
+    double seconds = 0;
+    bool recalled = false;
+};
+// As read_written_line, without copying a text: `fields` hold for as long as `line`.
+bool read_written_fields(std::string_view line, WrittenFields& fields);
 
 }  // namespace kestrow::console

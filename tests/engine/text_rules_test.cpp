@@ -257,6 +257,15 @@ TEST(TextRules, EveryByteAloneGivesTheSameAnswersWithoutAskingPerByte) {
         "\x95\x5C.lzh",
         "/\x95/./x",
         "x\x82\x61.lzh",
+        "/a/.",
+        "/a/..",
+        "/.",
+        "/..",
+        "//",
+        "/a//",
+        "/a/.b/..c/d.",
+        "/.../x",
+        "/srv/old/a.lzh",
     };
     for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
         const TextRules quick{no_lead_byte, style};
