@@ -1,6 +1,5 @@
 #include "engine/text_rules.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace kestrow::engine {
@@ -113,13 +112,17 @@ std::string absolute(const std::string& path, std::string_view current, const Te
 // such, and are told so in one pass without a copy.
 bool already_folded(std::string_view path, const TextRules& rules) {
     if (rules.style != PathStyle::Posix || !path.starts_with('/')) return false;
-    // Where every byte stands alone, each separator is found by a search of the bytes.
+    // Where every byte stands alone, what follows each separator tells: not
+    // another one, nor "." or ".." ending a component.
     if (rules.lead_byte == no_lead_byte) {
-        for (std::size_t part = 0; part < path.size();) {
-            const std::size_t next = std::min(path.find('/', part + 1), path.size());
-            const std::string_view name = path.substr(part + 1, next - part - 1);
-            if ((name.empty() && next != path.size()) || name == "." || name == "..") return false;
-            part = next;
+        for (std::size_t pos = 0; pos < path.size(); ++pos) {
+            if (path[pos] != '/') continue;
+            const std::string_view rest = path.substr(pos + 1);
+            if (rest.starts_with('/')) return false;
+            std::size_t dots = 0;
+            while (dots < 2 && dots < rest.size() && rest[dots] == '.')
+                ++dots;
+            if (dots > 0 && (dots == rest.size() || rest[dots] == '/')) return false;
         }
         return true;
     }
