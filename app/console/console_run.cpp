@@ -80,15 +80,24 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
                  const OptionSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
     const engine::TextRules rules = engine::host_text_rules();
+    engine::RememberedResults remembered;
+    engine::Checker checker(events, archive_check, settings, rules, options.jobs);
+    checker.set_stamps(options.format == Options::Format::jsonl || terminal.progress);
+    // The list is read from the start (a named file's entries counted first),
+    // beside the journals; its reader wakes the checker, so that results are
+    // told while the next path is awaited.
+    std::optional<PathList> list;
+    if (options.files_from) {
+        list.emplace(*options.files_from, options.null_ended ? '\0' : '\n',
+                     [&checker] { checker.wake(); });
+    }
     // What earlier runs decided: the journal's and the recalled files' lines.
     std::vector<std::string> journals = options.recall;
     if (options.journal) journals.push_back(*options.journal);
-    engine::RememberedResults remembered;
-    if (!journals.empty()) remember_journals(journals, remembered);
-
-    engine::Checker checker(events, archive_check, settings, rules, options.jobs);
-    checker.set_stamps(options.format == Options::Format::jsonl || terminal.progress);
-    if (!journals.empty()) checker.set_memory(&remembered);
+    if (!journals.empty()) {
+        remember_journals(journals, remembered);
+        checker.set_memory(&remembered);
+    }
     const PathList* listed = nullptr;
     checker.set_idle_hook([&] {
         // As the window's Stop when it closes: the archives being checked are
@@ -129,14 +138,11 @@ void check_paths(const Options& options, engine::ArchiveCheck& archive_check, Te
         if (settings.abort_requested()) break;
         check(path);
     }
-    if (options.files_from && !settings.abort_requested()) {
-        // Its reader wakes the checker: results are told while the next path is awaited.
-        PathList list(*options.files_from, options.null_ended ? '\0' : '\n',
-                      [&checker] { checker.wake(); });
-        listed = &list;
+    if (list && !settings.abort_requested()) {
+        listed = &*list;
         std::string path;
         while (!settings.abort_requested()) {
-            const PathList::Next next = list.take(path);
+            const PathList::Next next = list->take(path);
             if (next == PathList::Next::End) break;
             if (next == PathList::Next::Path) {
                 check(path);
