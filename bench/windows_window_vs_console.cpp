@@ -1,11 +1,14 @@
 // The Windows window against kestrow-check.exe -j1 on the same folder, under
 // wine or on Windows: the time of a whole check by the window (one worker per
 // processor, shown, every list view live) and by the console checker with one
-// job; the window thread's longest times without taking a message from its
-// queue while the window checks, each with what the thread did in it (the
-// GAPS longest of each run, default 3); and the memory the window takes for a list
-// of 1,000,000 lines and the time it takes to show one more. Each check runs RUNS times, in turns;
-// the best wall time of each is printed.
+// job. Then, in a check of its own, the window thread's longest times without
+// taking a message from its queue, each with what the thread did in it (the
+// GAPS longest of each run, default 3), and every message sent in the check.
+// The timed check runs without the hooks and the timer that find the gaps:
+// they add work to the window thread for every message, on the processors the
+// workers need. Last, the memory the window takes for a list of 1,000,000
+// lines and the time it takes to show one more. Each check runs RUNS times,
+// in turns; the best wall time of each is printed.
 //
 // Usage: windows_window_vs_console FOLDER KESTROW_CHECK_EXE [RUNS [GAPS]]
 //        (bench/windows-window-vs-console makes FOLDER and runs it under wine)
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/checker.h"
@@ -67,9 +71,11 @@ struct WindowRun {
     std::size_t lines;
 };
 
-// `trace_gaps`: the longest gaps without a message are printed, each with
-// what the window thread did in it.
-WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check, int trace_gaps) {
+// With `trace_gaps` the gaps without a message are recorded, and that many
+// of the longest are printed, each with what the window thread did in it;
+// without, the check is only timed.
+WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check,
+                      std::optional<int> trace_gaps) {
     NoDialogs dialogs;
     PrintedErrors errors;
     ui_win32::TForm1 form({dialogs, errors, check, "", engine::default_workers(), nullptr});
@@ -86,25 +92,31 @@ WindowRun time_window(const std::string& folder, engine::ArchiveCheck& check, in
         std::exit(2);
     }
 
-    // A timer keeps a message waiting every 10 ms, so that the thread finds
-    // one whenever it looks.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    // When tracing, a timer keeps a message waiting every 10 ms, so that the
+    // thread finds one whenever it looks.
+    const UINT_PTR timer = trace_gaps ? SetTimer(nullptr, 0, 10, nullptr) : 0;
     const double thread_before = bench::thread_processor_seconds();
     const Clock::time_point start = Clock::now();
-    bench::WindowMessageTrace trace;
+    std::optional<bench::WindowMessageTrace> trace;
+    if (trace_gaps) trace.emplace();
     // The whole check runs inside the click, the window thread handling its
     // messages while it waits for the workers.
     SendMessageW(form.control(ui_win32::btnStart), BM_CLICK, 0, 0);
-    trace.stop();
+    if (trace) trace->stop();
     const Clock::duration took = Clock::now() - start;
     const double thread_seconds = bench::thread_processor_seconds() - thread_before;
-    KillTimer(nullptr, timer);
-    if (trace_gaps > 0) {
-        std::printf("the longest times without a message, and the messages sent in them:\n");
-        trace.print_longest(stdout, trace_gaps, start);
+    if (timer != 0) KillTimer(nullptr, timer);
+    double longest_gap_ms = 0;
+    if (trace) {
+        longest_gap_ms = std::chrono::duration<double, std::milli>(trace->longest_gap()).count();
+        if (*trace_gaps > 0) {
+            std::printf("the longest times without a message, and the messages sent in them:\n");
+            trace->print_longest(stdout, *trace_gaps, start);
+            std::printf("every message sent during the check, summed:\n");
+            trace->print_sent_totals(stdout, 12);
+        }
     }
-    return {seconds(took), std::chrono::duration<double, std::milli>(trace.longest_gap()).count(),
-            thread_seconds, form.lists().size(engine::ListId::All)};
+    return {seconds(took), longest_gap_ms, thread_seconds, form.lists().size(engine::ListId::All)};
 }
 
 double time_console(const std::string& program, const std::string& folder) {
@@ -210,16 +222,18 @@ int main(int argc, char** argv) {
     double longest_gap = 0;
     std::size_t lines = 0;
     for (int run = 0; run < runs; ++run) {
-        const WindowRun window = time_window(folder, check, trace_gaps);
+        const WindowRun window = time_window(folder, check, std::nullopt);
         window_best = std::min(window_best, window.seconds);
-        longest_gap = std::max(longest_gap, window.longest_gap_ms);
         lines = window.lines;
         const double console_seconds = time_console(console, folder);
         console_best = std::min(console_best, console_seconds);
+        const WindowRun traced = time_window(folder, check, trace_gaps);
+        longest_gap = std::max(longest_gap, traced.longest_gap_ms);
         std::printf(
-            "run %d: window %.2f s (longest without a message %.1f ms; the window thread's "
-            "processor time %.3f s), console -j1 %.2f s\n",
-            run + 1, window.seconds, window.longest_gap_ms, window.thread_seconds, console_seconds);
+            "run %d: window %.2f s (the window thread's processor time %.3f s), console -j1 %.2f "
+            "s; traced window %.2f s (longest without a message %.1f ms; thread %.3f s)\n",
+            run + 1, window.seconds, window.thread_seconds, console_seconds, traced.seconds,
+            traced.longest_gap_ms, traced.thread_seconds);
     }
     std::printf(
         "%zu archives, best of %d: window (%u workers) %.2f s, kestrow-check.exe -j1 %.2f s: "

@@ -1,5 +1,6 @@
 #include "ui_core/form_core.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/file_search.h"
@@ -16,6 +17,9 @@ namespace {
 using engine::ListId;
 using i18n::tr;
 using Clock = std::chrono::steady_clock;
+
+// How often a running check's new lines and counts are drawn at most.
+constexpr std::chrono::milliseconds kRedrawInterval{200};
 
 // The process's current folder as bytes; empty when it has been removed or
 // cannot be found.
@@ -216,7 +220,7 @@ void FormCore::btnStartClick(Sender sender) {
 
 void FormCore::during_check() {
     const Clock::time_point now = Clock::now();
-    if (now - lines_shown_ >= 4 * show_lines_cost_) {
+    if (now - lines_shown_ >= std::max<Clock::duration>(kRedrawInterval, 4 * show_lines_cost_)) {
         controls_.show_lines();
         lines_shown_ = Clock::now();
         show_lines_cost_ = lines_shown_ - now;
@@ -224,7 +228,10 @@ void FormCore::during_check() {
         // before the status is drawn too, not after both.
         controls_.handle_events();
     }
-    show_status();
+    if (now - status_shown_ >= kRedrawInterval) {
+        show_status();
+        status_shown_ = now;
+    }
     controls_.handle_events();
 }
 

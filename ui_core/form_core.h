@@ -132,11 +132,15 @@ private:
     std::string SaveDialog2_file_name_ = "LhaDel.bat";  // offered by Make Del Bat
     std::string salvage_folder_;                        // the last one Salvage chose
 
-    // A list view may lay out all its lines again when lines are added, which
-    // takes long for very long lists: during a check the views are brought up
-    // to date only after four times the last update's cost has passed.
+    // During a check the window is redrawn a few times a second, as often as
+    // the eye follows a count, and seldom enough that drawing does not take the
+    // processors from the workers. A list view may lay out all its lines again
+    // when lines are added, which takes long for very long lists: the views
+    // are brought up to date only after four times the last update's cost has
+    // passed, if that is longer.
     std::chrono::steady_clock::time_point lines_shown_{};
     std::chrono::steady_clock::duration show_lines_cost_{};
+    std::chrono::steady_clock::time_point status_shown_{};
 };
 
 }  // namespace kestrow::ui_core

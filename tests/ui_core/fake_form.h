@@ -50,6 +50,7 @@ public:
     std::size_t show_lines_calls = 0;
     std::size_t ng_top_calls = 0;
     StatusText status;
+    std::size_t show_status_calls = 0;
     std::size_t close_later_calls = 0;
     std::vector<std::string> reported;  // error texts handed to the error handler
 
@@ -78,7 +79,10 @@ public:
         if (fail_show_lines && fail_show_lines()) throw std::bad_alloc();
     }
     void show_ng_top() override { ++ng_top_calls; }
-    void show_status(const StatusText& text) override { status = text; }
+    void show_status(const StatusText& text) override {
+        status = text;
+        ++show_status_calls;
+    }
     void handle_events() override {
         if (on_events) on_events();
     }

@@ -421,6 +421,35 @@ TEST(Status, ProgressWhileCheckingTotalsAndTheReasonOfTheSelectedNgLineWhenIdle)
     EXPECT_EQ(form.controls.status.message, "");
 }
 
+// Drawing takes the processors from the workers: during a check the new
+// lines and the counts are drawn a few times a second, not at every result.
+TEST(Status, RunningCheckIsDrawnAtMostFiveTimesASecond) {
+    TempTree tree;
+    for (int i = 0; i < 20; ++i)
+        tree.file(std::to_string(i) + ".lzh");
+    Form form(1);
+    slow_checks(form, std::chrono::milliseconds(25));
+    std::size_t statuses = 0;
+    std::size_t line_updates = 0;
+    std::chrono::steady_clock::duration took{};
+    const auto start = std::chrono::steady_clock::now();
+    // The window handles its events after each drawing: the last time it
+    // does so during the check counts every drawing of the check.
+    form.controls.on_events = [&] {
+        statuses = form.controls.show_status_calls;
+        line_updates = form.controls.show_lines_calls;
+        took = std::chrono::steady_clock::now() - start;
+    };
+    form.check(tree.root());
+    ASSERT_EQ(form.archive_check.paths().size(), 20u);
+    // At once when the check starts, then once per fifth of a second at most.
+    const auto most = 1 + static_cast<std::size_t>(took / std::chrono::milliseconds(200));
+    EXPECT_GE(statuses, 2u);
+    EXPECT_LE(statuses, most) << "in " << took / std::chrono::milliseconds(1) << " ms";
+    EXPECT_GE(line_updates, 2u);
+    EXPECT_LE(line_updates, most) << "in " << took / std::chrono::milliseconds(1) << " ms";
+}
+
 TEST(Status, CountsWhatTheCheckCouldNotReadAndStartsAfreshEachCheck) {
     TempTree tree;
     tree.file("a.lzh");
@@ -749,7 +778,8 @@ TEST(Salvage, TheWindowAnswersWhileItRuns) {
 
     // In the NG list's order.
     Lines ng_names;
-    for (const std::string& line : form.lines(ListId::Ng)) ng_names.push_back(file_name(line));
+    for (const std::string& line : form.lines(ListId::Ng))
+        ng_names.push_back(file_name(line));
     EXPECT_EQ(held.archives, ng_names);
     ASSERT_EQ(looks.size(), 2u);
     EXPECT_EQ(looks[0], (Look{"検査開始", false, true}));
