@@ -206,11 +206,14 @@ void FormCore::btnStartClick(Sender sender) {
     // order of the scan.
     checker_.SearchDir(controls_.directory());
     checker_.finish();
+    // The last lines are drawn, and the window's events handled, before the
+    // end's status and idle look, not after all of them.
+    controls_.show_lines();
+    controls_.handle_events();
     check_note_ = check_note(recorder_.unreadable_folders(), recorder_.unopened_archives());
     // Only a whole check that read every folder can tell that no file matched.
     if (checker_.files_matched() == 0 && !FAbort && recorder_.unreadable_folders() == 0)
         check_note_ = no_file_matched_note(controls_.mask_text(), rules_);
-    controls_.show_lines();
     show_status();
     // The end message shows while the window still has its checking look.
     if (sender == Sender::btnStart && !close_requested_) {

@@ -442,12 +442,26 @@ TEST(Status, RunningCheckIsDrawnAtMostFiveTimesASecond) {
     };
     form.check(tree.root());
     ASSERT_EQ(form.archive_check.paths().size(), 20u);
-    // At once when the check starts, then once per fifth of a second at most.
+    // At once when the check starts, then once per fifth of a second at most;
+    // the lines once more when the check ends.
     const auto most = 1 + static_cast<std::size_t>(took / std::chrono::milliseconds(200));
     EXPECT_GE(statuses, 2u);
     EXPECT_LE(statuses, most) << "in " << took / std::chrono::milliseconds(1) << " ms";
     EXPECT_GE(line_updates, 2u);
-    EXPECT_LE(line_updates, most) << "in " << took / std::chrono::milliseconds(1) << " ms";
+    EXPECT_LE(line_updates, most + 1) << "in " << took / std::chrono::milliseconds(1) << " ms";
+}
+
+// The end of a check draws its last lines, then answers the window's events,
+// then draws the status and the idle look: not all of it in one stretch.
+TEST(Status, EndOfCheckHandlesEventsAfterTheLastLines) {
+    TempTree tree;
+    tree.file("a.lzh");
+    Form form;
+    std::size_t lines_before_events = 0;
+    form.controls.on_events = [&] { lines_before_events = form.controls.show_lines_calls; };
+    form.check(tree.root());
+    // The idle look brings the views up to date once more, after the events.
+    EXPECT_EQ(lines_before_events + 1, form.controls.show_lines_calls);
 }
 
 TEST(Status, CountsWhatTheCheckCouldNotReadAndStartsAfreshEachCheck) {
